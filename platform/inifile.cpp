@@ -1,0 +1,211 @@
+#include "platform/inifile.h"
+
+#include "platform/cp1254.h"
+#include "platform/errors.h"
+#include "platform/formats.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+namespace {
+
+struct Line
+{
+    QString text;
+    QString eol; // "\r\n", "\n", or empty for a last line without one
+};
+
+QList<Line> splitLines(const QString &content)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype nl = content.indexOf(u'\n', start);
+        if (nl < 0) {
+            lines.append({content.mid(start), QString()});
+            break;
+        }
+        const bool crlf = nl > start && content.at(nl - 1) == u'\r';
+        const qsizetype textEnd = crlf ? nl - 1 : nl;
+        lines.append({content.mid(start, textEnd - start), crlf ? u"\r\n"_s : u"\n"_s});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+QString lineEnding(const QList<Line> &lines)
+{
+    for (const Line &line : lines)
+        if (!line.eol.isEmpty())
+            return line.eol;
+    return u"\r\n"_s;
+}
+
+// The section name of a "[name]" line, or a null string.
+QString sectionName(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (!t.startsWith(u'['))
+        return {};
+    const qsizetype close = t.indexOf(u']');
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+// Position of the '=' of a "key=value" line whose key matches, or -1.
+qsizetype keyEquals(const QString &text, const QString &foldedKey)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(u';') || t.startsWith(u'['))
+        return -1;
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq < 0 || caseFoldKey(text.left(eq).trimmed()) != foldedKey)
+        return -1;
+    return eq;
+}
+
+QString unquote(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+// Index of the first line of the section and of the line after its end.
+std::pair<qsizetype, qsizetype> findSection(const QList<Line> &lines, const QString &section)
+{
+    const QString folded = caseFoldKey(section.trimmed());
+    qsizetype begin = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = sectionName(lines.at(i).text);
+        if (name.isNull())
+            continue;
+        if (begin >= 0)
+            return {begin, i};
+        if (caseFoldKey(name) == folded)
+            begin = i;
+    }
+    return {begin, lines.size()};
+}
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool isReadOnly(const QFileInfo &info)
+{
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+void checkNames(const QString &path, const QString &section, const QString &key,
+                const QString &value)
+{
+    const auto hasBreak = [](const QString &s) { return s.contains(u'\n') || s.contains(u'\r'); };
+    const bool badSection = section.trimmed().isEmpty() || section.contains(u']');
+    const bool badKey = key.trimmed().isEmpty() || key.contains(u'=') ||
+                        key.trimmed().startsWith(u'[') || key.trimmed().startsWith(u';');
+    if (badSection || badKey || hasBreak(section) || hasBreak(key) || hasBreak(value))
+        throw Error(u"\"%1\" ayar dosyasına yazılamadı: [%2] %3 için geçersiz bölüm, anahtar "
+                    u"ya da değer."_s.arg(shownPath(path), section, key));
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QString IniFile::path() const
+{
+    const QFileInfo info(m_path);
+    return resolveCaseInsensitive(info.path(), info.fileName());
+}
+
+QString IniFile::read(const QString &section, const QString &key, const QString &def) const
+{
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly))
+        return def;
+    const QList<Line> lines = splitLines(fromCp1254(file.readAll()));
+    const auto [begin, end] = findSection(lines, section);
+    if (begin < 0)
+        return def;
+    const QString foldedKey = caseFoldKey(key.trimmed());
+    for (qsizetype i = begin + 1; i < end; ++i) {
+        const QString &text = lines.at(i).text;
+        const qsizetype eq = keyEquals(text, foldedKey);
+        if (eq >= 0)
+            return unquote(text.mid(eq + 1));
+    }
+    return def;
+}
+
+void IniFile::write(const QString &section, const QString &key, const QString &value)
+{
+    const QString target = path();
+    checkNames(target, section, key, value);
+    const QFileInfo info(target);
+    if (!info.dir().exists())
+        throw Error(
+            u"\"%1\" ayar dosyasına yazılamadı: klasör bulunamadı."_s.arg(shownPath(target)));
+
+    QList<Line> lines;
+    if (info.exists()) {
+        if (isReadOnly(info))
+            throw Error(u"\"%1\" ayar dosyası salt okunur olduğu için yazılamadı."_s.arg(
+                shownPath(target)));
+        QFile in(target);
+        if (!in.open(QIODevice::ReadOnly))
+            throw Error(u"\"%1\" ayar dosyası okunamadığı için yazılamadı: %2"_s.arg(
+                shownPath(target), in.errorString()));
+        lines = splitLines(fromCp1254(in.readAll()));
+    }
+    const QString eol = lineEnding(lines);
+    const auto [begin, end] = findSection(lines, section);
+    if (begin < 0) {
+        if (!lines.isEmpty() && lines.last().eol.isEmpty())
+            lines.last().eol = eol;
+        lines.append({u'[' + section.trimmed() + u']', eol});
+        lines.append({key.trimmed() + u'=' + value, eol});
+    } else {
+        const QString foldedKey = caseFoldKey(key.trimmed());
+        qsizetype lastEntry = begin;
+        bool replaced = false;
+        for (qsizetype i = begin + 1; i < end && !replaced; ++i) {
+            QString &text = lines[i].text;
+            const qsizetype eq = keyEquals(text, foldedKey);
+            if (eq >= 0) {
+                qsizetype valueStart = eq + 1; // keep the blanks after '='
+                while (valueStart < text.size() &&
+                       (text.at(valueStart) == u' ' || text.at(valueStart) == u'\t'))
+                    ++valueStart;
+                text = text.left(valueStart) + value;
+                replaced = true;
+            } else if (!text.trimmed().isEmpty()) {
+                lastEntry = i;
+            }
+        }
+        if (!replaced) {
+            if (lines[lastEntry].eol.isEmpty())
+                lines[lastEntry].eol = eol;
+            lines.insert(lastEntry + 1, {key.trimmed() + u'=' + value, eol});
+        }
+    }
+
+    QString content;
+    for (const Line &line : lines)
+        content += line.text + line.eol;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(toCp1254(content)) < 0 || !out.commit())
+        throw Error(
+            u"\"%1\" ayar dosyasına yazılamadı: %2"_s.arg(shownPath(target), out.errorString()));
+}
+
+} // namespace ks

@@ -1,0 +1,53 @@
+#pragma once
+
+// Internal helpers around Firebird's OO API; not for windows.
+#include "data/fberror.h"
+
+#include <firebird/Interface.h>
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+
+namespace fb {
+
+Firebird::IMaster *master();
+Firebird::IUtil *util();
+
+// A status wrapper that throws FbException; guard() turns that into fb::Error.
+class Status
+{
+public:
+    Status();
+    ~Status();
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+    Firebird::ThrowStatusWrapper *operator&() { return &m_wrapper; }
+    Firebird::ThrowStatusWrapper &wrapper() { return m_wrapper; }
+
+private:
+    Firebird::IStatus *m_status;
+    Firebird::ThrowStatusWrapper m_wrapper;
+};
+
+Error toError(const Firebird::FbException &e);
+
+template <typename F> auto guard(F &&f) -> decltype(f())
+{
+    try {
+        return std::forward<F>(f)();
+    } catch (const Firebird::FbException &e) {
+        throw toError(e);
+    }
+}
+
+// Release helpers that never throw (used from destructors).
+template <typename T> void releaseQuietly(T *&p)
+{
+    if (p) {
+        p->release();
+        p = nullptr;
+    }
+}
+
+} // namespace fb

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace fb {
+class Transaction;
+}
+
+namespace ks {
+
+// A statement without a result set kept open: set its text and parameters, execute.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    Query(const QString &name, fb::Transaction *transaction, QObject *parent = nullptr);
+    void setSql(const QString &sql) { m_sql = sql; }
+    const QString &sql() const { return m_sql; }
+    void setParameter(const QString &name, const QVariant &value);
+    void clearParameters() { m_params.clear(); }
+    void execute();
+    fb::Transaction *transaction() const { return m_transaction; }
+
+private:
+    fb::Transaction *m_transaction;
+    QString m_sql;
+    QHash<QString, QVariant> m_params;
+};
+
+} // namespace ks

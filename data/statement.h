@@ -1,0 +1,79 @@
+#pragma once
+
+#include "data/rowcodec.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace fb {
+
+class Transaction;
+
+// One prepared statement with ":name" parameters on a transaction. Move-only; releases what
+// it holds and never throws from its destructor.
+class Statement
+{
+public:
+    Statement(Transaction *transaction, const QString &sql);
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&) = delete;
+    Statement(const Statement &) = delete;
+
+    const QStringList &parameterNames() const { return m_paramNames; }
+    bool hasParameter(const QString &name) const;
+    // Sets every occurrence of the (case-insensitive) name.
+    void setParameter(const QString &name, const QVariant &value);
+    void setParameter(int index, const QVariant &value);
+
+    const std::vector<Column> &columns() const { return m_columns; }
+    int columnIndex(const QString &name) const; // -1 when absent
+
+    // Runs a statement without a result set (or one returning a single row).
+    void execute();
+    // Cursor over the result set.
+    void open();
+    bool fetch();
+    void close();
+    // The fetched row, compactly; blobs stay unread (BlobRef).
+    void encodeRow(rowcodec::Writer &w) const;
+    // One value of the fetched row; text blobs are read at once.
+    QVariant value(int column) const;
+
+    Transaction *transaction() const { return m_transaction; }
+
+    static QString readTextBlob(Transaction *t, BlobRef ref);
+    static QByteArray readBinaryBlob(Transaction *t, BlobRef ref);
+
+private:
+    void bindInputs();
+    void writeParam(int index, const QVariant &value);
+
+    Transaction *m_transaction;
+    QString m_sql;
+    QStringList m_paramNames;
+    std::vector<QVariant> m_params;
+    Firebird::IStatement *m_stmt = nullptr;
+    Firebird::IMessageMetadata *m_inMeta = nullptr;
+    Firebird::IMessageMetadata *m_outMeta = nullptr;
+    Firebird::IResultSet *m_cursor = nullptr;
+    std::vector<unsigned char> m_inBuf;
+    std::vector<unsigned char> m_outBuf;
+    std::vector<Column> m_columns;
+    struct OutSlot
+    {
+        unsigned type, offset, nullOffset, length;
+        int scale, subType, charSet;
+    };
+    std::vector<OutSlot> m_out;
+};
+
+} // namespace fb

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace fb {
+
+class Connection;
+
+// Started lazily on first use with its parameters. Retaining commit and rollback keep the
+// context so open datasets stay open and positioned.
+class Transaction : public QObject
+{
+    Q_OBJECT
+public:
+    // write, nowait, rec_version, read_committed: every transaction of the program uses these.
+    Transaction(const QString &name, Connection *connection, QObject *parent = nullptr);
+    ~Transaction() override;
+
+    Connection *connection() const { return m_connection; }
+    void setParameters(std::vector<unsigned char> tpb) { m_tpb = std::move(tpb); }
+
+    bool isActive() const { return m_handle != nullptr; }
+    Firebird::ITransaction *handle(); // starts the transaction when none is active
+
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+
+    // Unit-of-work counter: bumps on every commit or rollback, so readers can tell.
+    quint64 generation() const { return m_generation; }
+
+Q_SIGNALS:
+    void committed();
+    void rolledBack();
+
+private:
+    friend class Connection;
+    void endOnDisconnect(); // commit, as the time-out action does
+    void releaseHandle();
+
+    Connection *m_connection;
+    std::vector<unsigned char> m_tpb;
+    Firebird::ITransaction *m_handle = nullptr;
+    quint64 m_generation = 0;
+};
+
+} // namespace fb

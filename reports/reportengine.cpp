@@ -1,0 +1,1047 @@
+#include "reports/reportengine.h"
+
+#include "platform/errors.h"
+#include "reports/expression.h"
+#include "reports/reportformat.h"
+#include "reports/textlayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+namespace {
+
+// Stands for the page count until the last page is known.
+const QChar kTotalPagesMarker(0xE000);
+
+struct CompiledBand;
+
+struct CompiledObject
+{
+    const TemplateObject *obj = nullptr;
+    int style = -1;
+    int object = -1;
+    int image = -1; // embedded picture
+    std::vector<TextSegment> segments;
+};
+
+struct Accumulator
+{
+    ExprNode *node = nullptr;
+    CompiledBand *owner = nullptr;
+    CompiledBand *dataBand = nullptr;
+    double sum = 0;
+    qint64 count = 0;
+    QVariant min, max;
+
+    void reset()
+    {
+        sum = 0;
+        count = 0;
+        min = max = QVariant();
+    }
+};
+
+struct CompiledBand
+{
+    const TemplateBand *band = nullptr;
+    std::vector<CompiledObject> objects;
+    CompiledBand *child = nullptr;
+    std::vector<int> ownedSlots;      // aggregates printed in this band
+    std::vector<int> accumulateSlots; // aggregates over this data band's rows
+
+    // data bands
+    ReportDataSource *source = nullptr;
+    CompiledBand *header = nullptr;
+    CompiledBand *footer = nullptr;
+    std::vector<CompiledBand *> groups; // group headers, outermost first
+    std::vector<CompiledBand *> details;
+    CompiledBand *parentData = nullptr;
+    qint64 line = 0;
+    qint64 lineAll = 0;
+    QStringList snapshotFields; // fields footers read after the rows moved on
+    QHash<QString, QVariant> lastRow;
+
+    // group headers
+    std::unique_ptr<ExprNode> condition;
+    CompiledBand *groupFooter = nullptr;
+    CompiledBand *groupData = nullptr;
+    QVariant groupValue;
+    bool groupOpen = false;
+
+    // footers
+    CompiledBand *footerOf = nullptr;
+};
+
+struct CompiledPage
+{
+    const TemplatePage *page = nullptr;
+    std::vector<std::unique_ptr<CompiledBand>> bands;
+    CompiledBand *title = nullptr;
+    CompiledBand *summary = nullptr;
+    CompiledBand *pageHeader = nullptr;
+    CompiledBand *pageFooter = nullptr;
+    std::vector<CompiledBand *> masters;
+    std::vector<CompiledObject> pageObjects;
+};
+
+struct Snapshot
+{
+    QString dataSet; // lower case
+    const QHash<QString, QVariant> *values = nullptr;
+};
+
+void collectFields(const ExprNode &node, const QString &dataSet, QStringList &out)
+{
+    if (node.type == ExprNode::Type::Field && node.a.compare(dataSet, Qt::CaseInsensitive) == 0
+        && !out.contains(node.b.toLower()))
+        out.append(node.b.toLower());
+    for (const auto &a : node.args)
+        collectFields(*a, dataSet, out);
+}
+
+} // namespace
+
+class ReportEngine::Impl : public ExprContext
+{
+public:
+    Impl(const ReportTemplate &t, const QHash<QString, ReportDataSource *> &sources,
+         ReportValueCallback values, QDateTime now)
+        : m_t(t), m_sources(sources), m_values(std::move(values)), m_now(std::move(now))
+    {
+    }
+
+    PreparedReport run();
+
+    // ExprContext
+    QVariant fieldValue(const QString &dataSet, const QString &field) override;
+    QVariant nameValue(const QString &name) override;
+    QVariant aggregateValue(const ExprNode &node) override;
+
+private:
+    [[noreturn]] void fail(const QString &where, const QString &what) const
+    {
+        throw Error(u"Rapor hatası (%1, %2): %3"_s.arg(m_t.fileName, where, what));
+    }
+
+    // compile
+    void compile();
+    CompiledObject compileObject(const TemplateObject &o, CompiledBand *band);
+    int addStyle(const TemplateObject &o);
+    ReportDataSource *sourceFor(const QString &name, const QString &where);
+    void buildStructure(CompiledPage &page);
+    CompiledBand *findDataBand(const QString &name) const;
+
+    // run
+    void runPage(CompiledPage &page);
+    void runData(CompiledBand *cb);
+    void accumulate(CompiledBand *cb);
+    void newSheet();
+    void finishSheet();
+    void placeBand(CompiledBand *cb);
+    double renderBand(CompiledBand *cb, std::vector<PageItem> &items);
+    bool renderObject(CompiledObject &co, PageItem &item);
+    QString memoText(CompiledObject &co);
+    QString formatValue(const QVariant &v, DisplayKind kind, const QString &format, bool hideZeros);
+    void appendItems(std::vector<PageItem> &items, double x, double y);
+    void layoutMemo(PageItem &item);
+    void finishReport();
+
+    const ReportTemplate &m_t;
+    const QHash<QString, ReportDataSource *> &m_sources;
+    ReportValueCallback m_values;
+    QDateTime m_now;
+
+    PreparedReport m_out;
+    TextMeasurer m_measurer;
+    std::vector<CompiledPage> m_pages;
+    std::vector<Accumulator> m_acc;
+    QHash<QString, const ExprNode *> m_variables; // lower-case name
+    std::vector<std::unique_ptr<ExprNode>> m_variableNodes;
+    QHash<QByteArray, int> m_blobImages;
+    int m_variableDepth = 0;
+
+    // layout state
+    CompiledPage *m_page = nullptr;
+    int m_sheetOnPage = 0;     // sheets of the current template page
+    double m_y = 0;            // next band's top, page pixels
+    double m_bodyTop = 0;      // first free y below the page header
+    double m_limit = 0;        // bottom of the space for bands
+    bool m_hasContent = false; // a data-like band is on the sheet
+    bool m_titlePending = false;
+    std::vector<CompiledBand *> m_reprint;
+    std::vector<CompiledBand *> m_lineStack;
+    Snapshot m_snapshot;
+    QString m_where; // object being evaluated, for messages
+    std::vector<std::pair<int, int>> m_markerItems; // (page, item) holding the page count
+    std::vector<std::pair<int, std::pair<int, int>>> m_lastPageFooters; // page, item range
+};
+
+ReportEngine::ReportEngine(const ReportTemplate &tmpl, const QHash<QString, ReportDataSource *> &sources,
+                           ReportValueCallback values, QDateTime now)
+    : d(std::make_unique<Impl>(tmpl, sources, std::move(values), std::move(now)))
+{
+}
+
+ReportEngine::~ReportEngine() = default;
+
+PreparedReport ReportEngine::run()
+{
+    return d->run();
+}
+
+// ---------------------------------------------------------------- compile
+
+int ReportEngine::Impl::addStyle(const TemplateObject &o)
+{
+    ItemStyle s;
+    s.font = makeFont(o.font);
+    s.textColor = o.font.color;
+    s.fill = o.fill;
+    s.frame = o.frame;
+    s.hAlign = o.hAlign;
+    s.vAlign = o.vAlign;
+    s.wordWrap = o.wordWrap;
+    s.clipped = o.clipped;
+    s.gapX = o.gapX;
+    s.gapY = o.gapY;
+    s.lineSpacing = o.lineSpacing;
+    s.rotation = o.rotation;
+    s.stretched = o.stretched;
+    s.keepAspectRatio = o.keepAspectRatio;
+    s.center = o.center;
+    s.shape = o.shape;
+    s.curve = o.curve;
+    m_out.styles.push_back(s);
+    return int(m_out.styles.size()) - 1;
+}
+
+CompiledObject ReportEngine::Impl::compileObject(const TemplateObject &o, CompiledBand *band)
+{
+    CompiledObject co;
+    co.obj = &o;
+    co.style = addStyle(o);
+    m_out.objectNames.append(o.name);
+    co.object = int(m_out.objectNames.size()) - 1;
+    const QString where = o.name.isEmpty() ? o.className : o.name;
+    if (o.kind == ObjectKind::Memo) {
+        if (o.allowExpressions) {
+            try {
+                co.segments = parseMemoText(o.text, o.exprOpen, o.exprClose);
+            } catch (const Error &e) {
+                fail(where, e.message());
+            }
+        }
+        for (auto &seg : co.segments) {
+            if (!seg.expr)
+                continue;
+            forEachAggregate(*seg.expr, [&](ExprNode &node) {
+                if (!band)
+                    fail(where, u"toplam işlevleri yalnızca bantlarda kullanılabilir."_s);
+                Accumulator acc;
+                acc.node = &node;
+                acc.owner = band;
+                node.slot = int(m_acc.size());
+                band->ownedSlots.push_back(node.slot);
+                m_acc.push_back(acc);
+            });
+        }
+    }
+    if (!o.dataSet.isEmpty() && !o.dataField.isEmpty())
+        sourceFor(o.dataSet, where);
+    if (o.kind == ObjectKind::Picture && !o.picture.isEmpty()) {
+        const QImage image = QImage::fromData(o.picture);
+        if (!image.isNull()) {
+            m_out.images.push_back(image);
+            co.image = int(m_out.images.size()) - 1;
+        }
+    }
+    return co;
+}
+
+ReportDataSource *ReportEngine::Impl::sourceFor(const QString &name, const QString &where)
+{
+    ReportDataSource *s = m_sources.value(name.toLower());
+    if (!s)
+        fail(where, u"\"%1\" veri kümesi rapora bağlanmamış."_s.arg(name));
+    return s;
+}
+
+CompiledBand *ReportEngine::Impl::findDataBand(const QString &name) const
+{
+    for (const auto &page : m_pages) {
+        for (const auto &b : page.bands) {
+            if (b->band->isData() && b->band->name.compare(name, Qt::CaseInsensitive) == 0)
+                return b.get();
+        }
+    }
+    return nullptr;
+}
+
+void ReportEngine::Impl::buildStructure(CompiledPage &page)
+{
+    std::vector<CompiledBand *> sorted;
+    QHash<QString, CompiledBand *> byName;
+    for (auto &b : page.bands) {
+        byName.insert(b->band->name.toLower(), b.get());
+        switch (b->band->kind) {
+        case BandKind::ReportTitle:
+            if (!page.title)
+                page.title = b.get();
+            break;
+        case BandKind::ReportSummary:
+            if (!page.summary)
+                page.summary = b.get();
+            break;
+        case BandKind::PageHeader:
+            if (!page.pageHeader)
+                page.pageHeader = b.get();
+            break;
+        case BandKind::PageFooter:
+            if (!page.pageFooter)
+                page.pageFooter = b.get();
+            break;
+        case BandKind::Child:
+            break;
+        default:
+            sorted.push_back(b.get());
+        }
+    }
+    for (auto &b : page.bands) {
+        if (!b->band->childName.isEmpty()) {
+            CompiledBand *child = byName.value(b->band->childName.toLower());
+            if (child && child != b.get() && child->band->kind == BandKind::Child)
+                b->child = child;
+        }
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](CompiledBand *a, CompiledBand *b) {
+        return a->band->rect.top() < b->band->rect.top();
+    });
+    CompiledBand *pendingHeader = nullptr;
+    std::vector<CompiledBand *> pendingGroups;
+    std::vector<CompiledBand *> dataStack;
+    std::vector<CompiledBand *> openGroups;
+    for (CompiledBand *b : sorted) {
+        switch (b->band->kind) {
+        case BandKind::Header:
+            pendingHeader = b;
+            break;
+        case BandKind::GroupHeader:
+            pendingGroups.push_back(b);
+            openGroups.push_back(b);
+            break;
+        case BandKind::MasterData:
+        case BandKind::DetailData:
+        case BandKind::SubdetailData: {
+            const int level = b->band->dataLevel();
+            while (!dataStack.empty() && dataStack.back()->band->dataLevel() >= level)
+                dataStack.pop_back();
+            if (dataStack.empty()) {
+                page.masters.push_back(b);
+            } else {
+                b->parentData = dataStack.back();
+                dataStack.back()->details.push_back(b);
+            }
+            b->header = pendingHeader;
+            b->groups = pendingGroups;
+            for (CompiledBand *g : pendingGroups)
+                g->groupData = b;
+            pendingHeader = nullptr;
+            pendingGroups.clear();
+            dataStack.push_back(b);
+            break;
+        }
+        case BandKind::Footer:
+            while (!dataStack.empty() && dataStack.back()->footer)
+                dataStack.pop_back();
+            if (!dataStack.empty()) {
+                dataStack.back()->footer = b;
+                b->footerOf = dataStack.back();
+                dataStack.pop_back();
+            }
+            break;
+        case BandKind::GroupFooter:
+            if (!openGroups.empty()) {
+                openGroups.back()->groupFooter = b;
+                b->footerOf = openGroups.back()->groupData;
+                openGroups.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    for (CompiledBand *b : sorted) {
+        if (b->band->kind == BandKind::GroupFooter && !b->footerOf) {
+            for (CompiledBand *g : sorted) {
+                if (g->groupFooter == b)
+                    b->footerOf = g->groupData;
+            }
+        }
+    }
+}
+
+void ReportEngine::Impl::compile()
+{
+    for (const auto &v : m_t.variables) {
+        if (v.expression.trimmed().isEmpty()) {
+            m_variables.insert(v.name.toLower(), nullptr);
+            continue;
+        }
+        try {
+            m_variableNodes.push_back(parseExpression(v.expression));
+        } catch (const Error &e) {
+            fail(v.name, e.message());
+        }
+        m_variables.insert(v.name.toLower(), m_variableNodes.back().get());
+    }
+
+    m_pages.resize(m_t.pages.size());
+    for (size_t p = 0; p < m_t.pages.size(); ++p) {
+        const TemplatePage &tp = m_t.pages[p];
+        CompiledPage &cp = m_pages[p];
+        cp.page = &tp;
+        for (const auto &o : tp.objects) {
+            if (o.kind != ObjectKind::Unknown && o.visible)
+                cp.pageObjects.push_back(compileObject(o, nullptr));
+        }
+        for (const auto &b : tp.bands) {
+            auto cb = std::make_unique<CompiledBand>();
+            cb->band = &b;
+            for (const auto &o : b.objects) {
+                if (o.kind != ObjectKind::Unknown && o.visible)
+                    cb->objects.push_back(compileObject(o, cb.get()));
+            }
+            if (b.isData() && !b.dataSetName.isEmpty())
+                cb->source = sourceFor(b.dataSetName, b.name);
+            if (b.kind == BandKind::GroupHeader) {
+                try {
+                    cb->condition = parseExpression(b.condition.isEmpty() ? u"''"_s : b.condition);
+                } catch (const Error &e) {
+                    fail(b.name, e.message());
+                }
+            }
+            cp.bands.push_back(std::move(cb));
+        }
+        buildStructure(cp);
+    }
+
+    // Aggregates: which data band each one counts.
+    for (auto &acc : m_acc) {
+        const QString &bandName = acc.node->b;
+        if (!bandName.isEmpty()) {
+            acc.dataBand = findDataBand(bandName);
+            if (!acc.dataBand)
+                fail(acc.owner->band->name, u"%1 işlevindeki \"%2\" bir veri bandı değil."_s.arg(acc.node->a, bandName));
+        } else if (acc.owner->band->isData()) {
+            acc.dataBand = acc.owner;
+        } else if (acc.owner->footerOf) {
+            acc.dataBand = acc.owner->footerOf;
+        } else if (acc.owner->groupData) {
+            acc.dataBand = acc.owner->groupData;
+        } else {
+            for (auto &page : m_pages) {
+                for (auto &b : page.bands) {
+                    if (b.get() == acc.owner && !page.masters.empty())
+                        acc.dataBand = page.masters.front();
+                }
+            }
+            if (!acc.dataBand)
+                fail(acc.owner->band->name, u"%1 işlevi için veri bandı bulunamadı."_s.arg(acc.node->a));
+        }
+        acc.dataBand->accumulateSlots.push_back(acc.node->slot);
+    }
+
+    // Footers print after the rows moved on; remember the fields they read.
+    for (auto &page : m_pages) {
+        for (auto &b : page.bands) {
+            if (!b->band->isData() || b->band->dataSetName.isEmpty())
+                continue;
+            std::vector<CompiledBand *> after;
+            if (b->footer)
+                after.push_back(b->footer);
+            for (CompiledBand *g : b->groups) {
+                if (g->groupFooter)
+                    after.push_back(g->groupFooter);
+            }
+            for (size_t i = 0; i < after.size(); ++i) {
+                if (after[i]->child)
+                    after.push_back(after[i]->child);
+                for (const auto &co : after[i]->objects) {
+                    for (const auto &seg : co.segments) {
+                        if (seg.expr)
+                            collectFields(*seg.expr, b->band->dataSetName, b->snapshotFields);
+                    }
+                    if (co.obj->dataSet.compare(b->band->dataSetName, Qt::CaseInsensitive) == 0
+                        && !co.obj->dataField.isEmpty())
+                        b->snapshotFields.append(co.obj->dataField.toLower());
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant ReportEngine::Impl::fieldValue(const QString &dataSet, const QString &field)
+{
+    if (m_snapshot.values && dataSet.compare(m_snapshot.dataSet, Qt::CaseInsensitive) == 0) {
+        const auto it = m_snapshot.values->constFind(field.toLower());
+        if (it != m_snapshot.values->constEnd())
+            return it.value();
+    }
+    ReportDataSource *s = m_sources.value(dataSet.toLower());
+    if (!s)
+        throw Error(u"\"%1\" veri kümesi rapora bağlanmamış."_s.arg(dataSet));
+    if (!s->hasField(field))
+        throw Error(u"\"%1\" veri kümesinde \"%2\" alanı yok."_s.arg(dataSet, field));
+    if (s->eof())
+        return QVariant();
+    return s->value(field);
+}
+
+QVariant ReportEngine::Impl::nameValue(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == u"date"_s)
+        return m_now.date();
+    if (lower == u"time"_s)
+        return m_now.time();
+    if (lower == u"now"_s)
+        return m_now;
+    if (lower == u"page"_s || lower == u"page#"_s)
+        return qint64(m_out.pages.size());
+    if (lower == u"totalpages"_s || lower == u"totalpages#"_s)
+        return QString(kTotalPagesMarker);
+    if (lower == u"line"_s || lower == u"line#"_s) {
+        if (m_lineStack.empty())
+            return qint64(0);
+        return lower == u"line"_s ? m_lineStack.back()->line : m_lineStack.back()->lineAll;
+    }
+    const auto var = m_variables.constFind(lower);
+    if (var != m_variables.constEnd()) {
+        if (!var.value())
+            return QVariant();
+        if (++m_variableDepth > 32) {
+            m_variableDepth = 0;
+            throw Error(u"\"%1\" değişkeni kendisine başvuruyor."_s.arg(name));
+        }
+        const QVariant v = evaluate(*var.value(), *this);
+        --m_variableDepth;
+        return v;
+    }
+    if (m_values) {
+        if (std::optional<QVariant> v = m_values(name))
+            return *v;
+    }
+    throw Error(u"Tanımsız değer: \"%1\"."_s.arg(name));
+}
+
+QVariant ReportEngine::Impl::aggregateValue(const ExprNode &node)
+{
+    if (node.slot < 0)
+        throw Error(u"%1 işlevi burada kullanılamaz."_s.arg(node.a));
+    const Accumulator &acc = m_acc[node.slot];
+    if (node.a == u"COUNT"_s)
+        return acc.count;
+    if (node.a == u"SUM"_s)
+        return acc.sum;
+    if (node.a == u"AVG"_s)
+        return acc.count ? acc.sum / double(acc.count) : 0.0;
+    return node.a == u"MIN"_s ? acc.min : acc.max;
+}
+
+void ReportEngine::Impl::accumulate(CompiledBand *cb)
+{
+    for (int slot : cb->accumulateSlots) {
+        Accumulator &acc = m_acc[slot];
+        if (acc.node->a == u"COUNT"_s) {
+            ++acc.count;
+            continue;
+        }
+        QVariant v;
+        try {
+            v = evaluate(*acc.node->args[0], *this);
+        } catch (const Error &e) {
+            fail(acc.owner->band->name, e.message());
+        }
+        if (!v.isValid() || v.isNull())
+            continue;
+        ++acc.count;
+        if (acc.node->a == u"MIN"_s || acc.node->a == u"MAX"_s) {
+            const bool better = !acc.min.isValid()
+                                || (acc.node->a == u"MIN"_s ? fmt::toDouble(v) < fmt::toDouble(acc.min)
+                                                            : fmt::toDouble(v) > fmt::toDouble(acc.max));
+            if (better)
+                acc.min = acc.max = v;
+        } else {
+            acc.sum += fmt::toDouble(v);
+        }
+    }
+}
+
+QString ReportEngine::Impl::formatValue(const QVariant &v, DisplayKind kind, const QString &format,
+                                        bool hideZeros)
+{
+    if (hideZeros && fmt::isNumeric(v) && v.toDouble() == 0)
+        return QString();
+    switch (kind) {
+    case DisplayKind::Numeric:
+        if (fmt::isNumeric(v) && !format.isEmpty()) {
+            if (format.contains(u'%'))
+                return fmt::formatDelphi(format, {v});
+            return fmt::formatFloat(format, v.toDouble());
+        }
+        break;
+    case DisplayKind::DateTime:
+        if (fmt::isDateLike(v))
+            return fmt::formatDateTime(format, fmt::toDateTime(v));
+        break;
+    case DisplayKind::Boolean:
+        if (v.typeId() == QMetaType::Bool || fmt::isNumeric(v)) {
+            const QStringList parts = format.split(u',');
+            const bool b = v.typeId() == QMetaType::Bool ? v.toBool() : v.toDouble() != 0;
+            if (parts.size() >= 2)
+                return parts.at(b ? 1 : 0);
+        }
+        break;
+    case DisplayKind::Text:
+        break;
+    }
+    return fmt::displayText(v);
+}
+
+QString ReportEngine::Impl::memoText(CompiledObject &co)
+{
+    const TemplateObject &o = *co.obj;
+    QString text;
+    if (!o.allowExpressions) {
+        text = o.text;
+    } else if (o.text.isEmpty() && !o.dataField.isEmpty()) {
+        text = formatValue(fieldValue(o.dataSet, o.dataField), o.displayFormat.kind,
+                           o.displayFormat.format, o.hideZeros);
+    } else {
+        for (const auto &seg : co.segments) {
+            if (!seg.expr) {
+                text += seg.literal;
+                continue;
+            }
+            const QVariant v = evaluate(*seg.expr, *this);
+            if (!seg.formatKind.isNull()) {
+                const DisplayKind kind = seg.formatKind == u'n'   ? DisplayKind::Numeric
+                                         : seg.formatKind == u'd' ? DisplayKind::DateTime
+                                                                  : DisplayKind::Boolean;
+                text += formatValue(v, kind, seg.format, o.hideZeros);
+            } else {
+                text += formatValue(v, o.displayFormat.kind, o.displayFormat.format, o.hideZeros);
+            }
+        }
+    }
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+// ---------------------------------------------------------------- layout
+
+void ReportEngine::Impl::layoutMemo(PageItem &item)
+{
+    const ItemStyle &style = m_out.styles[item.style];
+    const bool sideways = style.rotation == 90 || style.rotation == 270;
+    const double w = sideways ? item.rect.height() : item.rect.width();
+    const double h = sideways ? item.rect.width() : item.rect.height();
+    layoutText(item, style, m_measurer.metrics(m_out.styles, item.style), w, h);
+}
+
+// An object's item in band coordinates; false when it prints nothing.
+bool ReportEngine::Impl::renderObject(CompiledObject &co, PageItem &item)
+{
+    const TemplateObject &o = *co.obj;
+    item.style = co.style;
+    item.object = co.object;
+    item.rect = o.rect;
+    switch (o.kind) {
+    case ObjectKind::Memo: {
+        item.kind = PageItem::Kind::Memo;
+        try {
+            item.text = memoText(co);
+        } catch (const Error &e) {
+            fail(o.name.isEmpty() ? o.className : o.name, e.message());
+        }
+        if (o.autoWidth && o.rotation == 0) {
+            const auto &fm = m_measurer.metrics(m_out.styles, co.style);
+            item.rect.setWidth(textWidth(item.text, fm) + 2 * o.gapX);
+        }
+        layoutMemo(item);
+        return true;
+    }
+    case ObjectKind::Picture: {
+        item.kind = PageItem::Kind::Picture;
+        item.image = co.image;
+        if (!o.dataSet.isEmpty() && !o.dataField.isEmpty()) {
+            QVariant v;
+            try {
+                v = fieldValue(o.dataSet, o.dataField);
+            } catch (const Error &e) {
+                fail(o.name, e.message());
+            }
+            const QByteArray blob = v.toByteArray();
+            item.image = -1;
+            if (!blob.isEmpty()) {
+                auto it = m_blobImages.constFind(blob);
+                if (it == m_blobImages.constEnd()) {
+                    const QImage image = QImage::fromData(blob);
+                    int index = -1;
+                    if (!image.isNull()) {
+                        m_out.images.push_back(image);
+                        index = int(m_out.images.size()) - 1;
+                    }
+                    it = m_blobImages.insert(blob, index);
+                }
+                item.image = it.value();
+            }
+        }
+        return true;
+    }
+    case ObjectKind::Line:
+        item.kind = PageItem::Kind::Line;
+        return true;
+    case ObjectKind::Shape:
+        item.kind = PageItem::Kind::Shape;
+        return true;
+    case ObjectKind::Unknown:
+        break;
+    }
+    return false;
+}
+
+// Renders a band's objects (band coordinates) and returns its height.
+double ReportEngine::Impl::renderBand(CompiledBand *cb, std::vector<PageItem> &items)
+{
+    const TemplateBand &band = *cb->band;
+    items.clear();
+    items.reserve(cb->objects.size());
+    std::vector<double> growth;
+    std::vector<const TemplateObject *> objs;
+    for (auto &co : cb->objects) {
+        PageItem item;
+        if (!renderObject(co, item))
+            continue;
+        double grow = 0;
+        if (band.stretched && item.kind == PageItem::Kind::Memo
+            && co.obj->stretchMode == StretchMode::ActualHeight && (co.obj->rotation == 0)) {
+            const ItemStyle &style = m_out.styles[item.style];
+            const double needed = layoutText(item, style, m_measurer.metrics(m_out.styles, item.style),
+                                             item.rect.width(), item.rect.height());
+            if (needed > item.rect.height()) {
+                grow = needed - item.rect.height();
+                item.rect.setHeight(needed);
+                layoutMemo(item);
+            }
+        }
+        items.push_back(std::move(item));
+        growth.push_back(grow);
+        objs.push_back(co.obj);
+    }
+    double height = band.rect.height();
+    if (!band.stretched)
+        return height;
+
+    // Objects below a grown object (and overlapping it sideways) move down.
+    const size_t n = items.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return objs[a]->rect.top() < objs[b]->rect.top(); });
+    std::vector<double> shift(n, 0);
+    for (size_t oi = 0; oi < n; ++oi) {
+        const size_t i = order[oi];
+        const QRectF &ri = objs[i]->rect;
+        for (size_t oj = 0; oj < oi; ++oj) {
+            const size_t j = order[oj];
+            const QRectF &rj = objs[j]->rect;
+            const bool above = rj.top() + std::max(0.0, rj.height()) <= ri.top() + 0.01;
+            const bool overlaps = rj.left() < ri.right() && ri.left() < rj.right();
+            if (above && overlaps)
+                shift[i] = std::max(shift[i], shift[j] + growth[j]);
+        }
+    }
+    double bottom = 0;
+    for (size_t i = 0; i < n; ++i) {
+        items[i].rect.translate(0, shift[i]);
+        bottom = std::max(bottom, items[i].rect.bottom());
+    }
+    height = std::max(height, bottom);
+    for (size_t i = 0; i < n; ++i) {
+        if (objs[i]->kind == ObjectKind::Memo && objs[i]->stretchMode == StretchMode::MaxHeight) {
+            items[i].rect.setBottom(height);
+            layoutMemo(items[i]);
+        }
+    }
+    return height;
+}
+
+void ReportEngine::Impl::appendItems(std::vector<PageItem> &items, double x, double y)
+{
+    PreparedPage &page = m_out.pages.back();
+    const int pageIndex = int(m_out.pages.size()) - 1;
+    for (auto &item : items) {
+        item.rect.translate(x, y);
+        if (item.kind == PageItem::Kind::Memo && item.text.contains(kTotalPagesMarker))
+            m_markerItems.push_back({pageIndex, int(page.items.size())});
+        page.items.push_back(std::move(item));
+    }
+}
+
+void ReportEngine::Impl::placeBand(CompiledBand *cb)
+{
+    if (!cb || !cb->band->visible)
+        return;
+    const TemplateBand &band = *cb->band;
+    const bool content = band.kind != BandKind::ReportTitle && band.kind != BandKind::Header
+                         && band.kind != BandKind::PageHeader && band.kind != BandKind::PageFooter;
+    if (band.startNewPage && m_hasContent)
+        newSheet();
+    std::vector<PageItem> items;
+    double height = renderBand(cb, items);
+    if (m_y + height > m_limit + 0.01 && m_y > m_bodyTop + 0.01) {
+        newSheet();
+        height = renderBand(cb, items); // page values changed
+    }
+    appendItems(items, m_page->page->leftMargin * kPixelsPerMm + band.rect.left(), m_y);
+    m_y += height;
+    if (content)
+        m_hasContent = true;
+    if (!band.isData()) {
+        for (int slot : cb->ownedSlots) {
+            if (!(m_acc[slot].node->flags & 2))
+                m_acc[slot].reset();
+        }
+    }
+    if (cb->child)
+        placeBand(cb->child);
+}
+
+void ReportEngine::Impl::finishSheet()
+{
+    if (m_out.pages.empty() || !m_page)
+        return;
+    CompiledBand *footer = m_page->pageFooter;
+    if (!footer || !footer->band->visible)
+        return;
+    if (m_sheetOnPage == 1 && !footer->band->printOnFirstPage)
+        return;
+    PreparedPage &page = m_out.pages.back();
+    const int begin = int(page.items.size());
+    std::vector<PageItem> items;
+    const double height = renderBand(footer, items);
+    const double y = m_out.pages.back().size.height() - m_page->page->bottomMargin * kPixelsPerMm - height;
+    appendItems(items, m_page->page->leftMargin * kPixelsPerMm + footer->band->rect.left(), y);
+    for (int slot : footer->ownedSlots) {
+        if (!(m_acc[slot].node->flags & 2))
+            m_acc[slot].reset();
+    }
+    m_lastPageFooters.push_back({int(m_out.pages.size()) - 1, {begin, int(page.items.size())}});
+}
+
+void ReportEngine::Impl::newSheet()
+{
+    finishSheet();
+    const TemplatePage &tp = *m_page->page;
+    PreparedPage page;
+    page.sizeMm = QSizeF(tp.paperWidth, tp.paperHeight);
+    page.size = page.sizeMm * kPixelsPerMm;
+    m_out.pages.push_back(std::move(page));
+    ++m_sheetOnPage;
+    const double left = tp.leftMargin * kPixelsPerMm;
+    const double top = tp.topMargin * kPixelsPerMm;
+    m_y = top;
+    m_bodyTop = top; // nothing breaks before the first band of a sheet
+    m_hasContent = false;
+    m_limit = m_out.pages.back().size.height() - tp.bottomMargin * kPixelsPerMm;
+    if (m_page->pageFooter && m_page->pageFooter->band->visible)
+        m_limit -= m_page->pageFooter->band->rect.height();
+
+    // Objects without a band, once per sheet at their place.
+    if (!m_page->pageObjects.empty()) {
+        std::vector<PageItem> items;
+        for (auto &co : m_page->pageObjects) {
+            PageItem item;
+            if (renderObject(co, item))
+                items.push_back(std::move(item));
+        }
+        appendItems(items, left, top);
+    }
+    auto placeTitle = [this]() {
+        if (m_titlePending) {
+            m_titlePending = false;
+            placeBand(m_page->title);
+        }
+    };
+    if (tp.titleBeforeHeader)
+        placeTitle();
+    CompiledBand *header = m_page->pageHeader;
+    if (header && header->band->visible && (m_sheetOnPage > 1 || header->band->printOnFirstPage)) {
+        std::vector<PageItem> items;
+        const double height = renderBand(header, items);
+        appendItems(items, left + header->band->rect.left(), m_y);
+        m_y += height;
+        if (header->child)
+            placeBand(header->child);
+    }
+    placeTitle();
+    m_bodyTop = m_y;
+    for (CompiledBand *h : m_reprint)
+        placeBand(h);
+}
+
+void ReportEngine::Impl::runData(CompiledBand *cb)
+{
+    ReportDataSource *src = cb->source;
+    const int cap = cb->band->rowCount;
+    if (src) {
+        src->first();
+        if (src->eof())
+            return;
+    } else if (cap <= 0) {
+        return;
+    }
+    m_lineStack.push_back(cb);
+    cb->line = 0;
+    cb->lastRow.clear();
+    const QString dataSet = cb->band->dataSetName.toLower();
+    placeBand(cb->header);
+    if (cb->header && cb->header->band->reprintOnNewPage)
+        m_reprint.push_back(cb->header);
+    for (CompiledBand *g : cb->groups)
+        g->groupOpen = false;
+
+    auto withSnapshot = [&](auto &&f) {
+        const Snapshot saved = m_snapshot;
+        if (src && !cb->lastRow.isEmpty())
+            m_snapshot = {dataSet, &cb->lastRow};
+        f();
+        m_snapshot = saved;
+    };
+
+    int row = 0;
+    while (src ? (!src->eof() && (cap <= 0 || row < cap)) : row < cap) {
+        if (!cb->groups.empty()) {
+            std::vector<QVariant> values;
+            size_t changed = cb->groups.size();
+            for (size_t g = 0; g < cb->groups.size(); ++g) {
+                QVariant v;
+                try {
+                    v = evaluate(*cb->groups[g]->condition, *this);
+                } catch (const Error &e) {
+                    fail(cb->groups[g]->band->name, e.message());
+                }
+                values.push_back(v);
+                if (changed == cb->groups.size()
+                    && (!cb->groups[g]->groupOpen
+                        || fmt::displayText(v) != fmt::displayText(cb->groups[g]->groupValue)))
+                    changed = g;
+            }
+            if (changed < cb->groups.size()) {
+                withSnapshot([&]() {
+                    for (size_t k = cb->groups.size(); k-- > changed;) {
+                        if (cb->groups[k]->groupOpen)
+                            placeBand(cb->groups[k]->groupFooter);
+                    }
+                });
+                for (size_t k = changed; k < cb->groups.size(); ++k) {
+                    cb->groups[k]->groupValue = values[k];
+                    cb->groups[k]->groupOpen = true;
+                    placeBand(cb->groups[k]);
+                }
+                cb->line = 0;
+            }
+        }
+        ++cb->line;
+        ++cb->lineAll;
+        placeBand(cb);
+        accumulate(cb);
+        for (CompiledBand *detail : cb->details)
+            runData(detail);
+        if (src) {
+            if (!cb->snapshotFields.isEmpty()) {
+                for (const QString &f : cb->snapshotFields)
+                    cb->lastRow.insert(f, fieldValue(cb->band->dataSetName, f));
+            }
+            src->next();
+        }
+        ++row;
+    }
+    withSnapshot([&]() {
+        for (size_t k = cb->groups.size(); k-- > 0;) {
+            if (cb->groups[k]->groupOpen)
+                placeBand(cb->groups[k]->groupFooter);
+            cb->groups[k]->groupOpen = false;
+        }
+        std::erase(m_reprint, cb->header);
+        placeBand(cb->footer);
+    });
+    m_lineStack.pop_back();
+}
+
+void ReportEngine::Impl::runPage(CompiledPage &page)
+{
+    if (!page.page->printIfEmpty && !page.masters.empty()) {
+        bool empty = true;
+        for (CompiledBand *m : page.masters) {
+            if (m->source ? m->source->recordCount() > 0 : m->band->rowCount > 0)
+                empty = false;
+        }
+        if (empty)
+            return;
+    }
+    m_page = &page;
+    m_sheetOnPage = 0;
+    m_reprint.clear();
+    m_titlePending = page.title != nullptr;
+    const size_t firstFooter = m_lastPageFooters.size();
+    newSheet();
+    for (CompiledBand *master : page.masters)
+        runData(master);
+    placeBand(page.summary);
+    finishSheet();
+    // A page footer that must not print on the last sheet comes off again.
+    if (page.pageFooter && !page.pageFooter->band->printOnLastPage && m_lastPageFooters.size() > firstFooter) {
+        const auto &last = m_lastPageFooters.back();
+        if (last.first == int(m_out.pages.size()) - 1) {
+            auto &items = m_out.pages[last.first].items;
+            items.erase(items.begin() + last.second.first, items.begin() + last.second.second);
+            std::erase_if(m_markerItems, [&](const std::pair<int, int> &m) {
+                return m.first == last.first && m.second >= last.second.first;
+            });
+        }
+    }
+    m_page = nullptr;
+}
+
+void ReportEngine::Impl::finishReport()
+{
+    const QString total = QString::number(m_out.pages.size());
+    for (const auto &[page, index] : m_markerItems) {
+        PageItem &item = m_out.pages[page].items[index];
+        item.text.replace(kTotalPagesMarker, total);
+        layoutMemo(item);
+    }
+}
+
+PreparedReport ReportEngine::Impl::run()
+{
+    compile();
+    for (auto &page : m_pages)
+        runPage(page);
+    finishReport();
+    return std::move(m_out);
+}
+
+} // namespace ks

@@ -162,6 +162,7 @@ private:
     QHash<QString, const ExprNode *> m_variables; // lower-case name
     std::vector<std::unique_ptr<ExprNode>> m_variableNodes;
     QHash<QByteArray, int> m_blobImages;
+    QHash<QString, const CompiledBand *> m_lastRows; // dataset (lower case) -> band walking it
     int m_variableDepth = 0;
 
     // layout state
@@ -174,6 +175,7 @@ private:
     bool m_titlePending = false;
     std::vector<CompiledBand *> m_reprint;
     std::vector<CompiledBand *> m_lineStack;
+    const CompiledBand *m_lastLineBand = nullptr;
     Snapshot m_snapshot;
     QString m_where; // object being evaluated, for messages
     std::vector<std::pair<int, int>> m_markerItems; // (page, item) holding the page count
@@ -455,21 +457,22 @@ void ReportEngine::Impl::compile()
         acc.dataBand->accumulateSlots.push_back(acc.node->slot);
     }
 
-    // Footers print after the rows moved on; remember the fields they read.
+    // Footers and summaries print after the rows moved on (a group footer
+    // sees the next group's row, a summary sees the end of the data): keep
+    // the fields they read from each row.
     for (auto &page : m_pages) {
         for (auto &b : page.bands) {
             if (!b->band->isData() || b->band->dataSetName.isEmpty())
                 continue;
+            m_lastRows.insert(b->band->dataSetName.toLower(), b.get());
             std::vector<CompiledBand *> after;
-            if (b->footer)
-                after.push_back(b->footer);
-            for (CompiledBand *g : b->groups) {
-                if (g->groupFooter)
-                    after.push_back(g->groupFooter);
+            for (auto &other : page.bands) {
+                const BandKind k = other->band->kind;
+                if (k == BandKind::Footer || k == BandKind::GroupFooter || k == BandKind::ReportSummary
+                    || k == BandKind::PageFooter || k == BandKind::Child)
+                    after.push_back(other.get());
             }
             for (size_t i = 0; i < after.size(); ++i) {
-                if (after[i]->child)
-                    after.push_back(after[i]->child);
                 for (const auto &co : after[i]->objects) {
                     for (const auto &seg : co.segments) {
                         if (seg.expr)
@@ -498,8 +501,11 @@ QVariant ReportEngine::Impl::fieldValue(const QString &dataSet, const QString &f
         throw Error(u"\"%1\" veri kümesi rapora bağlanmamış."_s.arg(dataSet));
     if (!s->hasField(field))
         throw Error(u"\"%1\" veri kümesinde \"%2\" alanı yok."_s.arg(dataSet, field));
-    if (s->eof())
-        return QVariant();
+    if (s->eof()) {
+        // Past the last row: what the row before showed, as a dataset would.
+        const CompiledBand *band = m_lastRows.value(dataSet.toLower());
+        return band ? band->lastRow.value(field.toLower()) : QVariant();
+    }
     return s->value(field);
 }
 
@@ -517,9 +523,11 @@ QVariant ReportEngine::Impl::nameValue(const QString &name)
     if (lower == u"totalpages"_s || lower == u"totalpages#"_s)
         return QString(kTotalPagesMarker);
     if (lower == u"line"_s || lower == u"line#"_s) {
-        if (m_lineStack.empty())
+        // After the data (summary, footers) the last band's count stays.
+        const CompiledBand *band = m_lineStack.empty() ? m_lastLineBand : m_lineStack.back();
+        if (!band)
             return qint64(0);
-        return lower == u"line"_s ? m_lineStack.back()->line : m_lineStack.back()->lineAll;
+        return lower == u"line"_s ? band->line : band->lineAll;
     }
     const auto var = m_variables.constFind(lower);
     if (var != m_variables.constEnd()) {
@@ -772,12 +780,15 @@ double ReportEngine::Impl::renderBand(CompiledBand *cb, std::vector<PageItem> &i
                 shift[i] = std::max(shift[i], shift[j] + growth[j]);
         }
     }
-    double bottom = 0;
+    // The band grows with its content and keeps the space it had below it.
+    double bottom = 0, designBottom = 0;
     for (size_t i = 0; i < n; ++i) {
         items[i].rect.translate(0, shift[i]);
         bottom = std::max(bottom, items[i].rect.bottom());
+        designBottom = std::max(designBottom, objs[i]->rect.bottom());
     }
-    height = std::max(height, bottom);
+    const double padding = std::max(0.0, height - designBottom);
+    height = std::max(height, bottom + padding);
     for (size_t i = 0; i < n; ++i) {
         if (objs[i]->kind == ObjectKind::Memo && objs[i]->stretchMode == StretchMode::MaxHeight) {
             items[i].rect.setBottom(height);
@@ -915,6 +926,7 @@ void ReportEngine::Impl::runData(CompiledBand *cb)
     m_lineStack.push_back(cb);
     cb->line = 0;
     cb->lastRow.clear();
+    cb->snapshotFields.removeDuplicates();
     const QString dataSet = cb->band->dataSetName.toLower();
     placeBand(cb->header);
     if (cb->header && cb->header->band->reprintOnNewPage)
@@ -988,6 +1000,7 @@ void ReportEngine::Impl::runData(CompiledBand *cb)
         placeBand(cb->footer);
     });
     m_lineStack.pop_back();
+    m_lastLineBand = cb;
 }
 
 void ReportEngine::Impl::runPage(CompiledPage &page)

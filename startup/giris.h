@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ks {
+
+struct AppContext;
+class CredentialStore;
+
+// The sign-in window: company, user name and password; on success the company data
+// database is connected and the main window opened.
+class TFrm_Giris : public QDialog
+{
+    Q_OBJECT
+public:
+    // Creates and shows the main window for the connected company; returns it.
+    using OpenMainWindow = std::function<QWidget *(AppContext &)>;
+
+    TFrm_Giris(AppContext &ctx, CredentialStore &credentials, OpenMainWindow openMainWindow,
+               QWidget *parent = nullptr);
+
+    // The main window a sign-in opened; null until then.
+    QWidget *mainWindow() const { return m_mainWindow; }
+    // True once a sign-in has opened the main window (it may have been closed since).
+    bool signedIn() const { return m_signedIn; }
+
+    // "&Tamam".
+    void signIn();
+    // The training video, the web site and the e-mail link of the window.
+    void openTrainingVideo();
+    void openWebSite();
+    void writeMail();
+    // The mail subject of this window's e-mail link.
+    static QString mailSubject();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadCompanies();
+    void restoreRemembered();
+    void connectCompany(const QString &dataYol);
+    bool checkPassword(const QString &typed);
+    void upgradeToHash(const QString &typed);
+    void remember();
+
+    AppContext &m_ctx;
+    CredentialStore &m_credentials;
+    OpenMainWindow m_openMainWindow;
+    QComboBox *m_company;
+    QLineEdit *m_user;
+    QLineEdit *m_password;
+    QCheckBox *m_remember;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+    QPointer<QWidget> m_mainWindow;
+    bool m_signedIn = false;
+    bool m_busy = false;
+};
+
+} // namespace ks

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QApplication;
+class QWidget;
+
+namespace ks {
+
+struct AppContext;
+class CredentialStore;
+
+struct ProgramStart
+{
+    // Creates and shows the main window for the signed-in company (and whatever follows
+    // at once under the start-up switches); returns it. Required.
+    std::function<QWidget *(AppContext &)> openMainWindow;
+    // Creates the report data module after the two database modules and sets ctx.rapor;
+    // the object returned is kept until the program ends. Optional.
+    std::function<std::unique_ptr<QObject>(AppContext &)> createReportModule;
+    // Where the remembered password is kept; null means the desktop's credential store.
+    CredentialStore *credentials = nullptr;
+};
+
+// The program's title, the Turkish texts of Qt's own dialogs.
+void initialiseApplication(QApplication &app);
+
+// Runs the program: the data modules, the sign-in window, then the message loop for as
+// long as the main window lives. Returns the exit code; 0 when the sign-in is cancelled.
+int runProgram(QApplication &app, const ProgramStart &start);
+
+} // namespace ks

@@ -14,18 +14,17 @@ namespace {
 
 const std::array<QString, 10> &unitWords()
 {
-    static const std::array<QString, 10> words = {QString(), u"BİR"_s,  u"İKİ"_s,   u"ÜÇ"_s,
-                                                  u"DÖRT"_s, u"BEŞ"_s,  u"ALTI"_s,  u"YEDİ"_s,
+    static const std::array<QString, 10> words = {QString(),  u"BİR"_s,  u"İKİ"_s,  u"ÜÇ"_s,
+                                                  u"DÖRT"_s,  u"BEŞ"_s,  u"ALTI"_s, u"YEDİ"_s,
                                                   u"SEKİZ"_s, u"DOKUZ"_s};
     return words;
 }
 
 const std::array<QString, 10> &tensWords()
 {
-    static const std::array<QString, 10> words = {QString(),  u"ON"_s,     u"YİRMİ"_s,
-                                                  u"OTUZ"_s,  u"KIRK"_s,   u"ELLİ"_s,
-                                                  u"ALTMIŞ"_s, u"YETMİŞ"_s, u"SEKSEN"_s,
-                                                  u"DOKSAN"_s};
+    static const std::array<QString, 10> words = {QString(),   u"ON"_s,    u"YİRMİ"_s,  u"OTUZ"_s,
+                                                  u"KIRK"_s,   u"ELLİ"_s,  u"ALTMIŞ"_s, u"YETMİŞ"_s,
+                                                  u"SEKSEN"_s, u"DOKSAN"_s};
     return words;
 }
 
@@ -53,9 +52,9 @@ SplitAmount split(double amount)
     const double magnitude = std::fabs(amount);
     const QString text = fmt::generalText(magnitude, 15, fmt::kDecimalSeparator);
     if (text.contains(u'E') || (magnitude != 0 && magnitude < 0.00001)) {
-        throw Error(u"Tutar yazıya çevrilemedi: %1 yazıyla yazılabilecek aralığın dışında "
-                    "(0,00001 ile 999.999.999.999.999 arası olmalı)."_s
-                        .arg(fmt::generalText(amount)));
+        throw Error(
+            u"Tutar yazıya çevrilemedi: %1 yazıyla yazılabilecek aralığın dışında "
+            "(0,00001 ile 999.999.999.999.999 arası olmalı)."_s.arg(fmt::generalText(amount)));
     }
     SplitAmount s;
     s.negative = amount < 0;

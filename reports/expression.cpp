@@ -89,7 +89,8 @@ bool Lexer::tryReference(Token &t)
 // Dataset."FIELD" where the dataset name may hold blanks (but no keyword).
 bool Lexer::tryDottedField(Token &t)
 {
-    static const QRegularExpression field(u"([\\p{L}_][\\p{L}\\p{N}_ ]*?)\\s*\\.\\s*\"([^\"]*)\""_s);
+    static const QRegularExpression field(
+        u"([\\p{L}_][\\p{L}\\p{N}_ ]*?)\\s*\\.\\s*\"([^\"]*)\""_s);
     const QRegularExpressionMatch m = field.match(m_s, m_i, QRegularExpression::NormalMatch,
                                                   QRegularExpression::AnchorAtOffsetMatchOption);
     if (!m.hasMatch())
@@ -287,10 +288,14 @@ public:
 private:
     [[noreturn]] void fail(const QString &what) const
     {
-        throw Error(u"İfade hatalı (\"%1\", %2. karakter): %3"_s.arg(m_text).arg(m_tok.pos + 1).arg(what));
+        throw Error(
+            u"İfade hatalı (\"%1\", %2. karakter): %3"_s.arg(m_text).arg(m_tok.pos + 1).arg(what));
     }
     void advance() { m_tok = m_lexer.next(); }
-    bool isOp(const char16_t *op) const { return m_tok.type == Tok::Op && m_tok.text == QStringView(op); }
+    bool isOp(const char16_t *op) const
+    {
+        return m_tok.type == Tok::Op && m_tok.text == QStringView(op);
+    }
 
     static std::unique_ptr<ExprNode> binary(const QString &op, std::unique_ptr<ExprNode> l,
                                             std::unique_ptr<ExprNode> r)
@@ -337,7 +342,8 @@ private:
     std::unique_ptr<ExprNode> parseComparison()
     {
         auto left = parseAdditive();
-        while (isOp(u"=") || isOp(u"<>") || isOp(u"<") || isOp(u">") || isOp(u"<=") || isOp(u">=")) {
+        while (isOp(u"=") || isOp(u"<>") || isOp(u"<") || isOp(u">") || isOp(u"<=") ||
+               isOp(u">=")) {
             const QString op = m_tok.text;
             advance();
             left = binary(op, std::move(left), parseAdditive());
@@ -383,7 +389,8 @@ private:
         return parsePrimary();
     }
     std::unique_ptr<ExprNode> parsePrimary();
-    std::unique_ptr<ExprNode> makeCall(const QString &name, std::vector<std::unique_ptr<ExprNode>> args);
+    std::unique_ptr<ExprNode> makeCall(const QString &name,
+                                       std::vector<std::unique_ptr<ExprNode>> args);
 
     const QString &m_text;
     Lexer m_lexer;
@@ -472,7 +479,8 @@ std::unique_ptr<ExprNode> Parser::parsePrimary()
     }
 }
 
-std::unique_ptr<ExprNode> Parser::makeCall(const QString &name, std::vector<std::unique_ptr<ExprNode>> args)
+std::unique_ptr<ExprNode> Parser::makeCall(const QString &name,
+                                           std::vector<std::unique_ptr<ExprNode>> args)
 {
     auto n = std::make_unique<ExprNode>();
     const QString upper = name.toUpper();
@@ -495,9 +503,9 @@ std::unique_ptr<ExprNode> Parser::makeCall(const QString &name, std::vector<std:
             n->flags = flagsOf(args[1]);
         return n;
     }
-    const bool aggregate = upper == u"SUM"_s || upper == u"AVG"_s
-                           || ((upper == u"MIN"_s || upper == u"MAX"_s)
-                               && (args.size() == 1 || (args.size() >= 2 && isBandName(args[1]))));
+    const bool aggregate = upper == u"SUM"_s || upper == u"AVG"_s ||
+                           ((upper == u"MIN"_s || upper == u"MAX"_s) &&
+                            (args.size() == 1 || (args.size() >= 2 && isBandName(args[1]))));
     if (aggregate) {
         if (args.empty() || args.size() > 3 || (args.size() >= 2 && !isBandName(args[1])))
             fail(u"%1 bir ifade ve bir bant adı ister"_s.arg(upper));
@@ -559,8 +567,8 @@ int compareValues(const QVariant &l, const QVariant &r)
 {
     const bool ln = fmt::isNumeric(l) || l.typeId() == QMetaType::Bool;
     const bool rn = fmt::isNumeric(r) || r.typeId() == QMetaType::Bool;
-    if ((ln || fmt::isDateLike(l) || isNull(l)) && (rn || fmt::isDateLike(r) || isNull(r))
-        && !(isNull(l) && isNull(r))) {
+    if ((ln || fmt::isDateLike(l) || isNull(l)) && (rn || fmt::isDateLike(r) || isNull(r)) &&
+        !(isNull(l) && isNull(r))) {
         const double a = fmt::toDouble(l), b = fmt::toDouble(r);
         return a < b ? -1 : a > b ? 1 : 0;
     }
@@ -589,7 +597,8 @@ QVariant binaryOp(const QString &op, const QVariant &l, const QVariant &r)
         if (l.typeId() == QMetaType::QString || r.typeId() == QMetaType::QString)
             return QString(fmt::displayText(l) + fmt::displayText(r));
         if (fmt::isDateLike(l) && fmt::isNumeric(r))
-            return dateFromSerial(fmt::toDouble(l) + r.toDouble(), l.typeId() == QMetaType::QDateTime);
+            return dateFromSerial(fmt::toDouble(l) + r.toDouble(),
+                                  l.typeId() == QMetaType::QDateTime);
         if (isInteger(l) && isInteger(r))
             return l.toLongLong() + r.toLongLong();
         if ((isNull(l) || isInteger(l)) && (isNull(r) || isInteger(r)))
@@ -598,7 +607,8 @@ QVariant binaryOp(const QString &op, const QVariant &l, const QVariant &r)
     }
     if (op == u"-"_s) {
         if (fmt::isDateLike(l) && fmt::isNumeric(r))
-            return dateFromSerial(fmt::toDouble(l) - r.toDouble(), l.typeId() == QMetaType::QDateTime);
+            return dateFromSerial(fmt::toDouble(l) - r.toDouble(),
+                                  l.typeId() == QMetaType::QDateTime);
         if ((isNull(l) || isInteger(l)) && (isNull(r) || isInteger(r)))
             return l.toLongLong() - r.toLongLong();
         return fmt::toDouble(l) - fmt::toDouble(r);
@@ -877,7 +887,8 @@ QVariant evaluate(const ExprNode &node, ExprContext &ctx)
     return QVariant();
 }
 
-std::vector<TextSegment> parseMemoText(const QString &text, const QString &open, const QString &close)
+std::vector<TextSegment> parseMemoText(const QString &text, const QString &open,
+                                       const QString &close)
 {
     std::vector<TextSegment> out;
     QString literal;
@@ -937,7 +948,8 @@ std::vector<TextSegment> parseMemoText(const QString &text, const QString &open,
                             q = QChar();
                     } else if (c == u'\'' || c == u'"') {
                         q = c;
-                    } else if (c == u'#' && k > 0 && content.at(k - 1).isSpace() && k + 1 < content.size()) {
+                    } else if (c == u'#' && k > 0 && content.at(k - 1).isSpace() &&
+                               k + 1 < content.size()) {
                         const QChar kind = content.at(k + 1).toLower();
                         if (kind == u'n' || kind == u'd' || kind == u'b')
                             formatAt = k;
@@ -950,8 +962,8 @@ std::vector<TextSegment> parseMemoText(const QString &text, const QString &open,
                 seg.formatKind = spec.at(0).toLower();
                 // "#dd.mm.yyyy" is taken as the whole date pattern; "#ddd.mm.yyyy"
                 // is the kind letter followed by "dd.mm.yyyy".
-                if (seg.formatKind == u'd' && spec.size() > 2 && spec.at(1).toLower() == u'd'
-                    && spec.at(2).toLower() != u'd')
+                if (seg.formatKind == u'd' && spec.size() > 2 && spec.at(1).toLower() == u'd' &&
+                    spec.at(2).toLower() != u'd')
                     seg.format = spec;
                 else
                     seg.format = spec.mid(1);

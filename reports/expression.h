@@ -15,12 +15,12 @@ struct ExprNode
 {
     enum class Type { Literal, Field, Name, Unary, Binary, Call, Aggregate, Array };
     Type type = Type::Literal;
-    QVariant value;  // literal
-    QString a;       // dataset, name, operator, function (upper case for aggregates)
-    QString b;       // field; band of an aggregate
+    QVariant value; // literal
+    QString a;      // dataset, name, operator, function (upper case for aggregates)
+    QString b;      // field; band of an aggregate
     std::vector<std::unique_ptr<ExprNode>> args;
-    int flags = 0;   // aggregate flags (2 = running total)
-    int slot = -1;   // aggregate accumulator, set by the engine
+    int flags = 0; // aggregate flags (2 = running total)
+    int slot = -1; // aggregate accumulator, set by the engine
 };
 
 // What an expression can see while it is evaluated.
@@ -40,8 +40,7 @@ std::unique_ptr<ExprNode> parseExpression(const QString &text);
 QVariant evaluate(const ExprNode &node, ExprContext &context);
 
 // Visits every aggregate call, outermost first.
-template<typename F>
-void forEachAggregate(ExprNode &node, F &&f)
+template <typename F> void forEachAggregate(ExprNode &node, F &&f)
 {
     if (node.type == ExprNode::Type::Aggregate)
         f(node);
@@ -57,6 +56,7 @@ struct TextSegment
     QChar formatKind;               // 'n', 'd', 'b' for an inline format
     QString format;
 };
-std::vector<TextSegment> parseMemoText(const QString &text, const QString &open, const QString &close);
+std::vector<TextSegment> parseMemoText(const QString &text, const QString &open,
+                                       const QString &close);
 
 } // namespace ks

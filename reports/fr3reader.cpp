@@ -53,13 +53,15 @@ std::unique_ptr<XmlElement> parseXml(const QByteArray &xml, const QString &fileN
         }
     }
     if (reader.hasError()) {
-        throw Error(u"Rapor şablonu okunamadı (%1, satır %2): dosya geçerli bir XML belgesi değil (%3)."_s
-                        .arg(fileName)
-                        .arg(reader.lineNumber())
-                        .arg(reader.errorString()));
+        throw Error(
+            u"Rapor şablonu okunamadı (%1, satır %2): dosya geçerli bir XML belgesi değil (%3)."_s
+                .arg(fileName)
+                .arg(reader.lineNumber())
+                .arg(reader.errorString()));
     }
     if (!root || root->name != u"TfrxReport"_s) {
-        throw Error(u"Rapor şablonu okunamadı (%1): dosya bir rapor şablonu değil."_s.arg(fileName));
+        throw Error(
+            u"Rapor şablonu okunamadı (%1): dosya bir rapor şablonu değil."_s.arg(fileName));
     }
     return root;
 }
@@ -148,14 +150,20 @@ QColor Builder::color(const XmlElement &e, QStringView name, const QColor &def)
     const QString *v = e.find(name);
     if (!v)
         return def;
-    static const QHash<QString, QColor> named = {
-        {u"clnone"_s, QColor()},           {u"clblack"_s, QColor(Qt::black)},
-        {u"clwhite"_s, QColor(Qt::white)}, {u"clred"_s, QColor(255, 0, 0)},
-        {u"clgreen"_s, QColor(0, 128, 0)}, {u"clblue"_s, QColor(0, 0, 255)},
-        {u"clgray"_s, QColor(128, 128, 128)}, {u"clsilver"_s, QColor(192, 192, 192)},
-        {u"clnavy"_s, QColor(0, 0, 128)},  {u"clmaroon"_s, QColor(128, 0, 0)},
-        {u"clyellow"_s, QColor(255, 255, 0)}, {u"clwindowtext"_s, QColor(Qt::black)},
-        {u"clwindow"_s, QColor(Qt::white)}, {u"clbtnface"_s, QColor(240, 240, 240)}};
+    static const QHash<QString, QColor> named = {{u"clnone"_s, QColor()},
+                                                 {u"clblack"_s, QColor(Qt::black)},
+                                                 {u"clwhite"_s, QColor(Qt::white)},
+                                                 {u"clred"_s, QColor(255, 0, 0)},
+                                                 {u"clgreen"_s, QColor(0, 128, 0)},
+                                                 {u"clblue"_s, QColor(0, 0, 255)},
+                                                 {u"clgray"_s, QColor(128, 128, 128)},
+                                                 {u"clsilver"_s, QColor(192, 192, 192)},
+                                                 {u"clnavy"_s, QColor(0, 0, 128)},
+                                                 {u"clmaroon"_s, QColor(128, 0, 0)},
+                                                 {u"clyellow"_s, QColor(255, 255, 0)},
+                                                 {u"clwindowtext"_s, QColor(Qt::black)},
+                                                 {u"clwindow"_s, QColor(Qt::white)},
+                                                 {u"clbtnface"_s, QColor(240, 240, 240)}};
     const QString s = v->trimmed();
     if (named.contains(s.toLower()))
         return named.value(s.toLower());
@@ -199,9 +207,9 @@ void Builder::font(const XmlElement &e, FontSpec &f)
         } else {
             // Also accept the set written as names: "fsBold, fsItalic".
             const QString s = style->toLower();
-            f.style = (s.contains(u"fsbold"_s) ? 1 : 0) | (s.contains(u"fsitalic"_s) ? 2 : 0)
-                      | (s.contains(u"fsunderline"_s) ? 4 : 0)
-                      | (s.contains(u"fsstrikeout"_s) ? 8 : 0);
+            f.style = (s.contains(u"fsbold"_s) ? 1 : 0) | (s.contains(u"fsitalic"_s) ? 2 : 0) |
+                      (s.contains(u"fsunderline"_s) ? 4 : 0) |
+                      (s.contains(u"fsstrikeout"_s) ? 8 : 0);
         }
     }
 }
@@ -215,8 +223,8 @@ void Builder::frame(const XmlElement &e, FrameSpec &f)
             f.sides = bits;
         } else {
             const QString s = typ->toLower();
-            f.sides = (s.contains(u"ftleft"_s) ? 1 : 0) | (s.contains(u"ftright"_s) ? 2 : 0)
-                      | (s.contains(u"fttop"_s) ? 4 : 0) | (s.contains(u"ftbottom"_s) ? 8 : 0);
+            f.sides = (s.contains(u"ftleft"_s) ? 1 : 0) | (s.contains(u"ftright"_s) ? 2 : 0) |
+                      (s.contains(u"fttop"_s) ? 4 : 0) | (s.contains(u"ftbottom"_s) ? 8 : 0);
         }
     }
     f.color = color(e, u"Frame.Color", f.color);
@@ -244,8 +252,8 @@ QByteArray embeddedPicture(const QString &hex)
     const int nameLength = quint8(data.at(0));
     const QByteArray rest = data.mid(1 + nameLength);
     auto looksLikeImage = [](const QByteArray &b) {
-        return b.startsWith("\x89PNG") || b.startsWith("\xFF\xD8") || b.startsWith("BM")
-               || b.startsWith("GIF");
+        return b.startsWith("\x89PNG") || b.startsWith("\xFF\xD8") || b.startsWith("BM") ||
+               b.startsWith("GIF");
     };
     if (looksLikeImage(rest))
         return rest;
@@ -284,16 +292,17 @@ void Builder::build(const XmlElement &root)
                     continue; // a category heading
                 m_t.variables.push_back({name, str(*item, u"Value")});
             }
-        } else if (n == u"Datasets"_s || n == u"TfrxDataPage"_s || n == u"TfrxDialogPage"_s
-                   || n == u"Styles"_s) {
+        } else if (n == u"Datasets"_s || n == u"TfrxDataPage"_s || n == u"TfrxDialogPage"_s ||
+                   n == u"Styles"_s) {
             continue;
         } else {
             unknown(*child);
         }
     }
     if (m_script)
-        m_t.warnings.append(u"%1: şablondaki betik çalıştırılmaz; betikle yapılan işler rapora yansımaz."_s
-                                .arg(m_t.fileName));
+        m_t.warnings.append(
+            u"%1: şablondaki betik çalıştırılmaz; betikle yapılan işler rapora yansımaz."_s.arg(
+                m_t.fileName));
 }
 
 void Builder::page(const XmlElement &e)
@@ -348,7 +357,8 @@ void Builder::band(const XmlElement &e, BandKind kind, TemplatePage &page)
     b.className = e.name;
     b.name = str(e, u"Name");
     b.line = e.line;
-    b.rect = QRectF(num(e, u"Left", 0), num(e, u"Top", 0), num(e, u"Width", 0), num(e, u"Height", 0));
+    b.rect =
+        QRectF(num(e, u"Left", 0), num(e, u"Top", 0), num(e, u"Width", 0), num(e, u"Height", 0));
     b.visible = boolean(e, u"Visible", true);
     b.stretched = boolean(e, u"Stretched", false);
     b.startNewPage = boolean(e, u"StartNewPage", false);
@@ -372,7 +382,8 @@ void Builder::band(const XmlElement &e, BandKind kind, TemplatePage &page)
     page.bands.push_back(std::move(b));
 }
 
-bool Builder::object(const XmlElement &e, const FontSpec &parentFont, std::vector<TemplateObject> &out)
+bool Builder::object(const XmlElement &e, const FontSpec &parentFont,
+                     std::vector<TemplateObject> &out)
 {
     TemplateObject o;
     o.className = e.name;
@@ -386,7 +397,8 @@ bool Builder::object(const XmlElement &e, const FontSpec &parentFont, std::vecto
         o.kind = ObjectKind::Shape;
     o.name = str(e, u"Name");
     o.line = e.line;
-    o.rect = QRectF(num(e, u"Left", 0), num(e, u"Top", 0), num(e, u"Width", 0), num(e, u"Height", 0));
+    o.rect =
+        QRectF(num(e, u"Left", 0), num(e, u"Top", 0), num(e, u"Width", 0), num(e, u"Height", 0));
     o.visible = boolean(e, u"Visible", true);
     for (const auto &attr : e.attributes) {
         if (attr.first.startsWith(u"On"_s) && !attr.second.isEmpty())
@@ -429,7 +441,9 @@ bool Builder::object(const XmlElement &e, const FontSpec &parentFont, std::vecto
                    : h == u"haBlock"_s  ? HAlign::Block
                                         : HAlign::Left;
         const QString v = str(e, u"VAlign");
-        o.vAlign = v == u"vaBottom"_s ? VAlign::Bottom : v == u"vaCenter"_s ? VAlign::Center : VAlign::Top;
+        o.vAlign = v == u"vaBottom"_s   ? VAlign::Bottom
+                   : v == u"vaCenter"_s ? VAlign::Center
+                                        : VAlign::Top;
         o.wordWrap = boolean(e, u"WordWrap", true);
         o.autoWidth = boolean(e, u"AutoWidth", false);
         o.clipped = boolean(e, u"Clipped", true);

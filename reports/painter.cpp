@@ -113,7 +113,8 @@ void paintShape(QPainter &p, const PageItem &item, const ItemStyle &style)
         p.drawRect(r);
         break;
     case ShapeKind::RoundRectangle: {
-        const double radius = style.curve > 0 ? style.curve * 2 : std::min(r.width(), r.height()) / 4;
+        const double radius =
+            style.curve > 0 ? style.curve * 2 : std::min(r.width(), r.height()) / 4;
         p.drawRoundedRect(r, radius, radius);
         break;
     }
@@ -121,11 +122,13 @@ void paintShape(QPainter &p, const PageItem &item, const ItemStyle &style)
         p.drawEllipse(r);
         break;
     case ShapeKind::Triangle:
-        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
+        p.drawPolygon(
+            QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
         break;
     case ShapeKind::Diamond:
-        p.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                                 QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
+        p.drawPolygon(
+            QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                       QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
         break;
     case ShapeKind::Diagonal1:
         p.drawLine(r.bottomLeft(), r.topRight());
@@ -137,7 +140,8 @@ void paintShape(QPainter &p, const PageItem &item, const ItemStyle &style)
     p.setBrush(Qt::NoBrush);
 }
 
-void paintPicture(QPainter &p, const PageItem &item, const ItemStyle &style, const PreparedReport &report)
+void paintPicture(QPainter &p, const PageItem &item, const ItemStyle &style,
+                  const PreparedReport &report)
 {
     if (item.image < 0 || item.image >= int(report.images.size()))
         return;

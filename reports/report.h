@@ -62,6 +62,7 @@ private:
 
 // Output helpers shared by the facade and the preview window.
 void writePdf(const PreparedReport &report, const QString &path);
-void printReport(const PreparedReport &report, QPrinter *printer, int fromPage = 0, int toPage = -1);
+void printReport(const PreparedReport &report, QPrinter *printer, int fromPage = 0,
+                 int toPage = -1);
 
 } // namespace ks

@@ -16,7 +16,7 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     virtual int recordCount() const = 0;
-    virtual bool hasField(const QString &name) const = 0; // case-insensitive
+    virtual bool hasField(const QString &name) const = 0;  // case-insensitive
     virtual QVariant value(const QString &name) const = 0; // current row; null = invalid QVariant
 };
 

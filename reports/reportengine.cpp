@@ -96,8 +96,8 @@ struct Snapshot
 
 void collectFields(const ExprNode &node, const QString &dataSet, QStringList &out)
 {
-    if (node.type == ExprNode::Type::Field && node.a.compare(dataSet, Qt::CaseInsensitive) == 0
-        && !out.contains(node.b.toLower()))
+    if (node.type == ExprNode::Type::Field && node.a.compare(dataSet, Qt::CaseInsensitive) == 0 &&
+        !out.contains(node.b.toLower()))
         out.append(node.b.toLower());
     for (const auto &a : node.args)
         collectFields(*a, dataSet, out);
@@ -177,12 +177,13 @@ private:
     std::vector<CompiledBand *> m_lineStack;
     const CompiledBand *m_lastLineBand = nullptr;
     Snapshot m_snapshot;
-    QString m_where; // object being evaluated, for messages
+    QString m_where;                                // object being evaluated, for messages
     std::vector<std::pair<int, int>> m_markerItems; // (page, item) holding the page count
     std::vector<std::pair<int, std::pair<int, int>>> m_lastPageFooters; // page, item range
 };
 
-ReportEngine::ReportEngine(const ReportTemplate &tmpl, const QHash<QString, ReportDataSource *> &sources,
+ReportEngine::ReportEngine(const ReportTemplate &tmpl,
+                           const QHash<QString, ReportDataSource *> &sources,
                            ReportValueCallback values, QDateTime now)
     : d(std::make_unique<Impl>(tmpl, sources, std::move(values), std::move(now)))
 {
@@ -437,7 +438,8 @@ void ReportEngine::Impl::compile()
         if (!bandName.isEmpty()) {
             acc.dataBand = findDataBand(bandName);
             if (!acc.dataBand)
-                fail(acc.owner->band->name, u"%1 işlevindeki \"%2\" bir veri bandı değil."_s.arg(acc.node->a, bandName));
+                fail(acc.owner->band->name,
+                     u"%1 işlevindeki \"%2\" bir veri bandı değil."_s.arg(acc.node->a, bandName));
         } else if (acc.owner->band->isData()) {
             acc.dataBand = acc.owner;
         } else if (acc.owner->footerOf) {
@@ -452,7 +454,8 @@ void ReportEngine::Impl::compile()
                 }
             }
             if (!acc.dataBand)
-                fail(acc.owner->band->name, u"%1 işlevi için veri bandı bulunamadı."_s.arg(acc.node->a));
+                fail(acc.owner->band->name,
+                     u"%1 işlevi için veri bandı bulunamadı."_s.arg(acc.node->a));
         }
         acc.dataBand->accumulateSlots.push_back(acc.node->slot);
     }
@@ -468,8 +471,9 @@ void ReportEngine::Impl::compile()
             std::vector<CompiledBand *> after;
             for (auto &other : page.bands) {
                 const BandKind k = other->band->kind;
-                if (k == BandKind::Footer || k == BandKind::GroupFooter || k == BandKind::ReportSummary
-                    || k == BandKind::PageFooter || k == BandKind::Child)
+                if (k == BandKind::Footer || k == BandKind::GroupFooter ||
+                    k == BandKind::ReportSummary || k == BandKind::PageFooter ||
+                    k == BandKind::Child)
                     after.push_back(other.get());
             }
             for (size_t i = 0; i < after.size(); ++i) {
@@ -478,8 +482,8 @@ void ReportEngine::Impl::compile()
                         if (seg.expr)
                             collectFields(*seg.expr, b->band->dataSetName, b->snapshotFields);
                     }
-                    if (co.obj->dataSet.compare(b->band->dataSetName, Qt::CaseInsensitive) == 0
-                        && !co.obj->dataField.isEmpty())
+                    if (co.obj->dataSet.compare(b->band->dataSetName, Qt::CaseInsensitive) == 0 &&
+                        !co.obj->dataField.isEmpty())
                         b->snapshotFields.append(co.obj->dataField.toLower());
                 }
             }
@@ -580,9 +584,10 @@ void ReportEngine::Impl::accumulate(CompiledBand *cb)
             continue;
         ++acc.count;
         if (acc.node->a == u"MIN"_s || acc.node->a == u"MAX"_s) {
-            const bool better = !acc.min.isValid()
-                                || (acc.node->a == u"MIN"_s ? fmt::toDouble(v) < fmt::toDouble(acc.min)
-                                                            : fmt::toDouble(v) > fmt::toDouble(acc.max));
+            const bool better =
+                !acc.min.isValid() ||
+                (acc.node->a == u"MIN"_s ? fmt::toDouble(v) < fmt::toDouble(acc.min)
+                                         : fmt::toDouble(v) > fmt::toDouble(acc.max));
             if (better)
                 acc.min = acc.max = v;
         } else {
@@ -741,11 +746,12 @@ double ReportEngine::Impl::renderBand(CompiledBand *cb, std::vector<PageItem> &i
         if (!renderObject(co, item))
             continue;
         double grow = 0;
-        if (band.stretched && item.kind == PageItem::Kind::Memo
-            && co.obj->stretchMode == StretchMode::ActualHeight && (co.obj->rotation == 0)) {
+        if (band.stretched && item.kind == PageItem::Kind::Memo &&
+            co.obj->stretchMode == StretchMode::ActualHeight && (co.obj->rotation == 0)) {
             const ItemStyle &style = m_out.styles[item.style];
-            const double needed = layoutText(item, style, m_measurer.metrics(m_out.styles, item.style),
-                                             item.rect.width(), item.rect.height());
+            const double needed =
+                layoutText(item, style, m_measurer.metrics(m_out.styles, item.style),
+                           item.rect.width(), item.rect.height());
             if (needed > item.rect.height()) {
                 grow = needed - item.rect.height();
                 item.rect.setHeight(needed);
@@ -815,8 +821,8 @@ void ReportEngine::Impl::placeBand(CompiledBand *cb)
     if (!cb || !cb->band->visible)
         return;
     const TemplateBand &band = *cb->band;
-    const bool content = band.kind != BandKind::ReportTitle && band.kind != BandKind::Header
-                         && band.kind != BandKind::PageHeader && band.kind != BandKind::PageFooter;
+    const bool content = band.kind != BandKind::ReportTitle && band.kind != BandKind::Header &&
+                         band.kind != BandKind::PageHeader && band.kind != BandKind::PageFooter;
     if (band.startNewPage && m_hasContent)
         newSheet();
     std::vector<PageItem> items;
@@ -852,7 +858,8 @@ void ReportEngine::Impl::finishSheet()
     const int begin = int(page.items.size());
     std::vector<PageItem> items;
     const double height = renderBand(footer, items);
-    const double y = m_out.pages.back().size.height() - m_page->page->bottomMargin * kPixelsPerMm - height;
+    const double y =
+        m_out.pages.back().size.height() - m_page->page->bottomMargin * kPixelsPerMm - height;
     appendItems(items, m_page->page->leftMargin * kPixelsPerMm + footer->band->rect.left(), y);
     for (int slot : footer->ownedSlots) {
         if (!(m_acc[slot].node->flags & 2))
@@ -955,9 +962,9 @@ void ReportEngine::Impl::runData(CompiledBand *cb)
                     fail(cb->groups[g]->band->name, e.message());
                 }
                 values.push_back(v);
-                if (changed == cb->groups.size()
-                    && (!cb->groups[g]->groupOpen
-                        || fmt::displayText(v) != fmt::displayText(cb->groups[g]->groupValue)))
+                if (changed == cb->groups.size() &&
+                    (!cb->groups[g]->groupOpen ||
+                     fmt::displayText(v) != fmt::displayText(cb->groups[g]->groupValue)))
                     changed = g;
             }
             if (changed < cb->groups.size()) {
@@ -1025,7 +1032,8 @@ void ReportEngine::Impl::runPage(CompiledPage &page)
     placeBand(page.summary);
     finishSheet();
     // A page footer that must not print on the last sheet comes off again.
-    if (page.pageFooter && !page.pageFooter->band->printOnLastPage && m_lastPageFooters.size() > firstFooter) {
+    if (page.pageFooter && !page.pageFooter->band->printOnLastPage &&
+        m_lastPageFooters.size() > firstFooter) {
         const auto &last = m_lastPageFooters.back();
         if (last.first == int(m_out.pages.size()) - 1) {
             auto &items = m_out.pages[last.first].items;

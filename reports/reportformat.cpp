@@ -108,9 +108,9 @@ QString groupThousands(const QString &digits)
 
 const QStringList &monthNames()
 {
-    static const QStringList names = {u"Ocak"_s, u"Şubat"_s, u"Mart"_s,    u"Nisan"_s,
+    static const QStringList names = {u"Ocak"_s,  u"Şubat"_s,   u"Mart"_s,   u"Nisan"_s,
                                       u"Mayıs"_s, u"Haziran"_s, u"Temmuz"_s, u"Ağustos"_s,
-                                      u"Eylül"_s, u"Ekim"_s, u"Kasım"_s,   u"Aralık"_s};
+                                      u"Eylül"_s, u"Ekim"_s,    u"Kasım"_s,  u"Aralık"_s};
     return names;
 }
 const QStringList &shortMonthNames()
@@ -122,7 +122,7 @@ const QStringList &shortMonthNames()
 // Monday = 1 as in Qt.
 const QStringList &dayNames()
 {
-    static const QStringList names = {u"Pazartesi"_s, u"Salı"_s, u"Çarşamba"_s, u"Perşembe"_s,
+    static const QStringList names = {u"Pazartesi"_s, u"Salı"_s,      u"Çarşamba"_s, u"Perşembe"_s,
                                       u"Cuma"_s,      u"Cumartesi"_s, u"Pazar"_s};
     return names;
 }
@@ -328,9 +328,7 @@ QString formatDelphi(const QString &format, const QVariantList &args)
 {
     QString out;
     int argIndex = 0;
-    auto bad = [&format]() {
-        return Error(u"Geçersiz biçim: \"%1\"."_s.arg(format));
-    };
+    auto bad = [&format]() { return Error(u"Geçersiz biçim: \"%1\"."_s.arg(format)); };
     auto nextArg = [&]() -> QVariant {
         if (argIndex >= args.size())
             throw bad();
@@ -638,7 +636,8 @@ double toDouble(const QVariant &value)
         return double(delphiEpoch().daysTo(value.toDate()));
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return double(delphiEpoch().daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+        return double(delphiEpoch().daysTo(dt.date())) +
+               dt.time().msecsSinceStartOfDay() / 86400000.0;
     }
     case QMetaType::QTime:
         return value.toTime().msecsSinceStartOfDay() / 86400000.0;

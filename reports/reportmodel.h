@@ -54,7 +54,15 @@ enum class VAlign { Top, Bottom, Center };
 enum class DisplayKind { Text, Numeric, DateTime, Boolean };
 enum class StretchMode { DontStretch, ActualHeight, MaxHeight };
 enum class ObjectKind { Memo, Picture, Line, Shape, Unknown };
-enum class ShapeKind { Rectangle, RoundRectangle, Ellipse, Triangle, Diamond, Diagonal1, Diagonal2 };
+enum class ShapeKind {
+    Rectangle,
+    RoundRectangle,
+    Ellipse,
+    Triangle,
+    Diamond,
+    Diagonal1,
+    Diagonal2
+};
 
 struct DisplayFormat
 {
@@ -138,15 +146,15 @@ struct TemplateBand
     bool reprintOnNewPage = false;
     QString dataSetName; // report dataset the band walks
     int rowCount = 0;
-    QString condition;   // group header
-    QString childName;   // child band printed right after this one
+    QString condition; // group header
+    QString childName; // child band printed right after this one
     FontSpec font;
     std::vector<TemplateObject> objects;
 
     bool isData() const
     {
-        return kind == BandKind::MasterData || kind == BandKind::DetailData
-               || kind == BandKind::SubdetailData;
+        return kind == BandKind::MasterData || kind == BandKind::DetailData ||
+               kind == BandKind::SubdetailData;
     }
     int dataLevel() const
     {

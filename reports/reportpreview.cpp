@@ -50,7 +50,10 @@ public:
         relayout();
         update();
     }
-    int pageTop(int page) const { return page >= 0 && page < int(m_tops.size()) ? m_tops[page] : 0; }
+    int pageTop(int page) const
+    {
+        return page >= 0 && page < int(m_tops.size()) ? m_tops[page] : 0;
+    }
     int pageAt(int y) const
     {
         int page = 0;
@@ -102,7 +105,8 @@ private:
             maxWidth = std::max(maxWidth, p.size.width() * s);
         }
         setMinimumSize(int(std::ceil(maxWidth)) + 2 * kGap, std::max(y, 2 * kGap));
-        resize(std::max(minimumWidth(), parentWidget() ? parentWidget()->width() : 0), minimumHeight());
+        resize(std::max(minimumWidth(), parentWidget() ? parentWidget()->width() : 0),
+               minimumHeight());
     }
 
     const PreparedReport &m_report;
@@ -139,7 +143,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     addAction(u"previewPrint"_s, u"Yazdır"_s, QKeySequence::Print, [this]() { print(); });
     addAction(u"previewPdf"_s, u"PDF Olarak Kaydet"_s, QKeySequence(), [this]() { exportPdf(); });
     bar->addSeparator();
-    addAction(u"previewZoomOut"_s, u"Uzaklaş"_s, QKeySequence::ZoomOut, [this]() { setZoom(zoom() / 1.25); });
+    addAction(u"previewZoomOut"_s, u"Uzaklaş"_s, QKeySequence::ZoomOut,
+              [this]() { setZoom(zoom() / 1.25); });
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setObjectName(u"previewZoom"_s);
     for (int percent : {25, 50, 75, 100, 125, 150, 200, 300, 400})
@@ -147,7 +152,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     bar->addWidget(m_zoomBox);
     connect(m_zoomBox, &QComboBox::activated, this,
             [this](int index) { setZoom(m_zoomBox->itemData(index).toDouble()); });
-    addAction(u"previewZoomIn"_s, u"Yakınlaş"_s, QKeySequence::ZoomIn, [this]() { setZoom(zoom() * 1.25); });
+    addAction(u"previewZoomIn"_s, u"Yakınlaş"_s, QKeySequence::ZoomIn,
+              [this]() { setZoom(zoom() * 1.25); });
     addAction(u"previewFitWidth"_s, u"Sayfa Genişliği"_s, QKeySequence(), [this]() { fitWidth(); });
     addAction(u"previewFitPage"_s, u"Tam Sayfa"_s, QKeySequence(), [this]() { fitPage(); });
     bar->addSeparator();

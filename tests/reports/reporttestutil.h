@@ -11,11 +11,13 @@ namespace reporttest {
 
 inline QString fixture(const QString &name)
 {
-    return qEnvironmentVariable("KS_SOURCE_DIR") + QStringLiteral("/tests/reports/fixtures/") + name;
+    return qEnvironmentVariable("KS_SOURCE_DIR") + QStringLiteral("/tests/reports/fixtures/") +
+           name;
 }
 
 // The memo items of a page named after their template object, in order.
-inline QList<const ks::PageItem *> itemsNamed(const ks::PreparedReport &r, int page, const QString &name)
+inline QList<const ks::PageItem *> itemsNamed(const ks::PreparedReport &r, int page,
+                                              const QString &name)
 {
     QList<const ks::PageItem *> out;
     for (const auto &item : r.pages[page].items) {

@@ -50,7 +50,8 @@ void TestAmountWords::words_data()
     QTest::newRow("101000 keeps one inside the group")
         << 101000.0 << u"YÜZBİRBİN.TL / .Kr "_s << u"YÜZBİRBİN  "_s;
     QTest::newRow("2000") << 2000.0 << u"İKİBİN.TL / .Kr "_s << u"İKİBİN  "_s;
-    QTest::newRow("12.349 truncated") << 12.349 << u"ONİKİ.TL / OTUZDÖRT.Kr "_s << u"ONİKİ VE %34 "_s;
+    QTest::newRow("12.349 truncated")
+        << 12.349 << u"ONİKİ.TL / OTUZDÖRT.Kr "_s << u"ONİKİ VE %34 "_s;
     QTest::newRow("0.1+0.2") << (0.1 + 0.2) << u".TL / OTUZ.Kr "_s << u" VE %30 "_s;
     QTest::newRow("33.339999999999996")
         << 33.339999999999996 << u"OTUZÜÇ.TL / OTUZDÖRT.Kr "_s << u"OTUZÜÇ VE %34 "_s;
@@ -64,8 +65,8 @@ void TestAmountWords::words_data()
                                 "DOKUZYÜZDOKSANDOKUZMİLYONDOKUZYÜZDOKSANDOKUZBİN"
                                 "DOKUZYÜZDOKSANDOKUZ  "_s;
     // 15 significant digits round the fraction into the integer part.
-    QTest::newRow("15 digits round") << 100000000000000.75 << u"YÜZTRİLYONBİR.TL / .Kr "_s
-                                     << u"YÜZTRİLYONBİR  "_s;
+    QTest::newRow("15 digits round")
+        << 100000000000000.75 << u"YÜZTRİLYONBİR.TL / .Kr "_s << u"YÜZTRİLYONBİR  "_s;
     QTest::newRow("smallest accepted") << 0.00001 << u".TL / .Kr "_s << u"  "_s;
     QTest::newRow("every word") << 234567891.68
                                 << u"İKİYÜZOTUZDÖRTMİLYONBEŞYÜZALTMIŞYEDİBİNSEKİZYÜZDOKSANBİR"
@@ -107,7 +108,8 @@ void TestAmountWords::outOfRange()
             convert(amount);
             QFAIL("no error for an amount out of range");
         } catch (const ks::Error &e) {
-            QVERIFY2(e.message().startsWith(u"Tutar yazıya çevrilemedi"_s), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(u"Tutar yazıya çevrilemedi"_s),
+                     qPrintable(e.message()));
         }
     }
 }
@@ -119,7 +121,8 @@ static QString icuWords(icu::RuleBasedNumberFormat &rbnf, qint64 n)
 {
     icu::UnicodeString out;
     rbnf.format(static_cast<int64_t>(n), out);
-    QString s = QString::fromUtf16(reinterpret_cast<const char16_t *>(out.getBuffer()), out.length());
+    QString s =
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(out.getBuffer()), out.length());
     s.remove(u' ');
     QString upper;
     upper.reserve(s.size());

@@ -28,7 +28,10 @@ public:
             throw ks::Error(u"ad yok: %1"_s.arg(name));
         return names.value(name.toLower());
     }
-    QVariant aggregateValue(const ks::ExprNode &node) override { return QString(node.a + u':' + node.b); }
+    QVariant aggregateValue(const ks::ExprNode &node) override
+    {
+        return QString(node.a + u':' + node.b);
+    }
 };
 
 } // namespace
@@ -71,16 +74,18 @@ void TestExpression::evaluates_data()
     QTest::newRow("date compare") << u"<Fr_X.\"D\"> > 0"_s << u"True"_s;
     QTest::newRow("iif lazy") << u"IIF(1 = 1, 'evet', <Fr_X.\"YOK\">)"_s << u"evet"_s;
     QTest::newRow("FormatFloat") << u"FormatFloat(',0.00', 1234.5)"_s << u"1.234,50"_s;
-    QTest::newRow("FormatDateTime") << u"FormatDateTime('dd mmmm yyyy', <Fr_X.\"D\">)"_s << u"01 Mart 2024"_s;
+    QTest::newRow("FormatDateTime")
+        << u"FormatDateTime('dd mmmm yyyy', <Fr_X.\"D\">)"_s << u"01 Mart 2024"_s;
     QTest::newRow("DateToStr") << u"DateToStr(<Fr_X.\"D\">)"_s << u"01.03.2024"_s;
     QTest::newRow("IntToStr") << u"IntToStr(42) + FloatToStr(0.5)"_s << u"420,5"_s;
-    QTest::newRow("Copy Pos Length") << u"Copy('Ankara', 2, 3) + IntToStr(Pos('k', 'Ankara')) + IntToStr(Length('ığ'))"_s
-                                     << u"nka32"_s;
+    QTest::newRow("Copy Pos Length")
+        << u"Copy('Ankara', 2, 3) + IntToStr(Pos('k', 'Ankara')) + IntToStr(Length('ığ'))"_s
+        << u"nka32"_s;
     QTest::newRow("UpperCase Turkish") << u"UpperCase('iğdır ılık')"_s << u"İĞDIR ILIK"_s;
     QTest::newRow("LowerCase Turkish") << u"LowerCase('IŞIK İLK')"_s << u"ışık ilk"_s;
     QTest::newRow("Trim") << u"'[' + Trim('  a b  ') + ']'"_s << u"[a b]"_s;
-    QTest::newRow("Round banker") << u"IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Trunc(-2.7))"_s
-                                  << u"24-2"_s;
+    QTest::newRow("Round banker")
+        << u"IntToStr(Round(2.5)) + IntToStr(Round(3.5)) + IntToStr(Trunc(-2.7))"_s << u"24-2"_s;
     QTest::newRow("Format") << u"Format('%s=%2.2n', ['T', 1234.5])"_s << u"T=1.234,50"_s;
     QTest::newRow("scalar Min") << u"Min(3, 2) + Max(1, 5)"_s << u"7"_s;
     QTest::newRow("aggregate SUM") << u"SUM(<Fr_X.\"A\">, MasterData1)"_s << u"SUM:MasterData1"_s;
@@ -141,18 +146,20 @@ void TestExpression::syntaxErrors()
 void TestExpression::memoText()
 {
     const auto segs = ks::parseMemoText(
-        u"Tutar: [<Fr.\"T\"> #n%2,2n] TL, vade [Fr.\"V\" #dd.mm.yyyy] [Page#] [a] [] [eksik"_s, u"["_s,
-        u"]"_s);
+        u"Tutar: [<Fr.\"T\"> #n%2,2n] TL, vade [Fr.\"V\" #dd.mm.yyyy] [Page#] [a] [] [eksik"_s,
+        u"["_s, u"]"_s);
     QStringList shape;
     for (const auto &s : segs) {
         if (!s.expr)
             shape << u"lit(%1)"_s.arg(s.literal);
         else
-            shape << u"expr(%1|%2)"_s.arg(s.formatKind.isNull() ? QString() : QString(s.formatKind), s.format);
+            shape << u"expr(%1|%2)"_s.arg(s.formatKind.isNull() ? QString() : QString(s.formatKind),
+                                          s.format);
     }
-    const QStringList expected = {u"lit(Tutar: )"_s,  u"expr(n|%2.2n)"_s, u"lit( TL, vade )"_s,
-                                  u"expr(d|dd.mm.yyyy)"_s, u"lit( )"_s, u"expr(|)"_s,
-                                  u"lit( )"_s,        u"expr(|)"_s,      u"lit( [] [eksik)"_s};
+    const QStringList expected = {
+        u"lit(Tutar: )"_s,   u"expr(n|%2.2n)"_s, u"lit( TL, vade )"_s, u"expr(d|dd.mm.yyyy)"_s,
+        u"lit( )"_s,         u"expr(|)"_s,       u"lit( )"_s,          u"expr(|)"_s,
+        u"lit( [] [eksik)"_s};
     QCOMPARE(shape, expected);
 
     // Brackets inside quotes and nested brackets stay inside the expression.

@@ -123,11 +123,14 @@ void TestFr3Reader::rejectsBadFiles_data()
     QVERIFY(malformed.open(QIODevice::ReadOnly));
     QFile html(fixture(u"notareport.fr3"_s));
     QVERIFY(html.open(QIODevice::ReadOnly));
-    QTest::newRow("broken tag") << malformed.readAll()
-                                << u"Rapor şablonu okunamadı (x.fr3, satır 6): dosya geçerli bir XML belgesi değil"_s;
-    QTest::newRow("other xml") << html.readAll() << u"Rapor şablonu okunamadı (x.fr3): dosya bir rapor şablonu değil."_s;
+    QTest::newRow("broken tag")
+        << malformed.readAll()
+        << u"Rapor şablonu okunamadı (x.fr3, satır 6): dosya geçerli bir XML belgesi değil"_s;
+    QTest::newRow("other xml")
+        << html.readAll() << u"Rapor şablonu okunamadı (x.fr3): dosya bir rapor şablonu değil."_s;
     QTest::newRow("empty") << QByteArray() << u"Rapor şablonu okunamadı (x.fr3, satır 1)"_s;
-    QTest::newRow("binary") << QByteArray("\x00\x01\x02PK\x03\x04", 8) << u"Rapor şablonu okunamadı (x.fr3, satır 1)"_s;
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02PK\x03\x04", 8)
+                            << u"Rapor şablonu okunamadı (x.fr3, satır 1)"_s;
     QTest::newRow("unclosed") << QByteArray("<TfrxReport><TfrxReportPage>")
                               << u"Rapor şablonu okunamadı (x.fr3, satır 1)"_s;
 }

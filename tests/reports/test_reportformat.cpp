@@ -89,10 +89,12 @@ void TestReportFormat::formatDelphi_data()
     QTest::newRow("%d") << u"%d"_s << QVariantList{qint64(42)} << u"42"_s;
     QTest::newRow("%.3d") << u"%.3d"_s << QVariantList{7} << u"007"_s;
     QTest::newRow("%m") << u"%m"_s << QVariantList{1500.0} << u"1.500,00 TL"_s;
-    QTest::newRow("%s width") << u"[%5s|%-5s]"_s << QVariantList{u"ab"_s, u"cd"_s} << u"[   ab|cd   ]"_s;
+    QTest::newRow("%s width") << u"[%5s|%-5s]"_s << QVariantList{u"ab"_s, u"cd"_s}
+                              << u"[   ab|cd   ]"_s;
     QTest::newRow("%e") << u"%.3e"_s << QVariantList{12345.0} << u"1,23E+004"_s;
     QTest::newRow("%x") << u"%x"_s << QVariantList{255} << u"FF"_s;
-    QTest::newRow("index and %%") << u"%1:s %0:s %%"_s << QVariantList{u"a"_s, u"b"_s} << u"b a %"_s;
+    QTest::newRow("index and %%") << u"%1:s %0:s %%"_s << QVariantList{u"a"_s, u"b"_s}
+                                  << u"b a %"_s;
     QTest::newRow("%n default") << u"%n"_s << QVariantList{-0.005} << u"-0,01"_s;
 }
 
@@ -142,7 +144,8 @@ void TestReportFormat::displayText_data()
     QTest::newRow("double") << QVariant(1234.5) << u"1234,5"_s;
     QTest::newRow("integer") << QVariant(qint64(-7)) << u"-7"_s;
     QTest::newRow("date") << QVariant(QDate(2024, 1, 5)) << u"05.01.2024"_s;
-    QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0))) << u"05.01.2024"_s;
+    QTest::newRow("midnight") << QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))
+                              << u"05.01.2024"_s;
     QTest::newRow("date time") << QVariant(QDateTime(QDate(2024, 1, 5), QTime(13, 4, 5)))
                                << u"05.01.2024 13:04:05"_s;
     QTest::newRow("bool") << QVariant(true) << u"True"_s;

@@ -50,8 +50,8 @@ void TestReportLayout::listOverSeveralPages()
 
     // First page: objects without a band, the title before the page header, the header.
     const QStringList first = pageTexts(r, 0);
-    QCOMPARE(first.mid(0, 5), (QStringList{u"LİSTE 05.03.2024"_s, u"KOPYA"_s, u"Sayfa 1 / %1"_s.arg(pages),
-                                           u"Ad"_s, u"1"_s}));
+    QCOMPARE(first.mid(0, 5), (QStringList{u"LİSTE 05.03.2024"_s, u"KOPYA"_s,
+                                           u"Sayfa 1 / %1"_s.arg(pages), u"Ad"_s, u"1"_s}));
     QCOMPARE(itemsNamed(r, 0, u"TitleMemo"_s).at(0)->rect.top(), top);
     QCOMPARE(itemsNamed(r, 0, u"PageNo"_s).at(0)->rect.top(), top + 30);
     QCOMPARE(itemsNamed(r, 0, u"HeaderText"_s).at(0)->rect.top(), top + 50);
@@ -60,7 +60,8 @@ void TestReportLayout::listOverSeveralPages()
     int expectedLine = 1;
     for (int p = 0; p < pages; ++p) {
         // Page number, total and the header on every page.
-        QCOMPARE(itemsNamed(r, p, u"PageNo"_s).at(0)->text, u"Sayfa %1 / %2"_s.arg(p + 1).arg(pages));
+        QCOMPARE(itemsNamed(r, p, u"PageNo"_s).at(0)->text,
+                 u"Sayfa %1 / %2"_s.arg(p + 1).arg(pages));
         QCOMPARE(itemsNamed(r, p, u"Watermark"_s).size(), 1);
         QCOMPARE(itemsNamed(r, p, u"HeaderText"_s).size(), 1);
         // Rows follow each other 20 px apart, numbered on across pages.
@@ -78,7 +79,8 @@ void TestReportLayout::listOverSeveralPages()
             ++expectedLine;
         }
         QVERIFY(lines.last()->rect.bottom() <= pageHeight - top - 20 + 0.01);
-        QCOMPARE(amounts.at(0)->text, ks::fmt::fixedText((expectedLine - lines.size()) * 1000.5, 2, true));
+        QCOMPARE(amounts.at(0)->text,
+                 ks::fmt::fixedText((expectedLine - lines.size()) * 1000.5, 2, true));
         // The page footer sits at the bottom and totals this page's rows.
         const auto footer = itemsNamed(r, p, u"PageTotal"_s);
         QCOMPARE(footer.size(), 1);
@@ -94,7 +96,8 @@ void TestReportLayout::listOverSeveralPages()
     // Footer then summary after the last row, on the last page.
     const QStringList last = pageTexts(r, pages - 1);
     const double total = 1000.5 * rows * (rows + 1) / 2;
-    const qsizetype footerAt = last.indexOf(u"Toplam: %1 (120 kayıt)"_s.arg(ks::fmt::fixedText(total, 2, true)));
+    const qsizetype footerAt =
+        last.indexOf(u"Toplam: %1 (120 kayıt)"_s.arg(ks::fmt::fixedText(total, 2, true)));
     QVERIFY2(footerAt > 0, qPrintable(last.join(u'|')));
     QCOMPARE(last.at(footerAt - 1), ks::fmt::fixedText(rows * 1000.5, 2, true));
     QCOMPARE(last.at(footerAt + 1), u"Son: Kalem 120 / 120"_s);
@@ -120,11 +123,11 @@ void TestReportLayout::masterDetailWithGroups()
     report.bind(u"Fr_Detail"_s, &detail);
     const ks::PreparedReport &r = report.prepare();
     QCOMPARE(r.pages.size(), size_t(1));
-    const QStringList expected = {
-        u"Şehir: Ankara"_s, u"M 1: Ali"_s,  u"Senetler"_s,        u"D 1: 10,00"_s,
-        u"D 2: 20,00"_s,    u"Ara toplam 30"_s, u"M 2: Veli"_s,   u"Ankara sayısı 2"_s,
-        u"Şehir: Bursa"_s,  u"M 1: Can"_s,  u"Senetler"_s,        u"D 1: 5,00"_s,
-        u"Ara toplam 5"_s,  u"Bursa sayısı 1"_s, u"Genel toplam 35"_s};
+    const QStringList expected = {u"Şehir: Ankara"_s, u"M 1: Ali"_s,        u"Senetler"_s,
+                                  u"D 1: 10,00"_s,    u"D 2: 20,00"_s,      u"Ara toplam 30"_s,
+                                  u"M 2: Veli"_s,     u"Ankara sayısı 2"_s, u"Şehir: Bursa"_s,
+                                  u"M 1: Can"_s,      u"Senetler"_s,        u"D 1: 5,00"_s,
+                                  u"Ara toplam 5"_s,  u"Bursa sayısı 1"_s,  u"Genel toplam 35"_s};
     QCOMPARE(pageTexts(r, 0), expected);
     // The child band follows each group footer.
     const auto lines = itemsNamed(r, 0, u"GroupLine"_s);
@@ -176,7 +179,10 @@ void TestReportLayout::stretchingMemoPushesBandsDown()
     QStringList joined;
     for (int i = 0; i < grown->runs.size(); ++i)
         joined << grown->line(i);
-    QCOMPARE(joined.join(u' '), notes.recordCount() ? u"çok uzun bir not metni ki birkaç satıra yayılır ve bandı aşağı iter"_s : QString());
+    QCOMPARE(joined.join(u' '),
+             notes.recordCount()
+                 ? u"çok uzun bir not metni ki birkaç satıra yayılır ve bandı aşağı iter"_s
+                 : QString());
 }
 
 void TestReportLayout::startNewPage()
@@ -274,19 +280,26 @@ void TestReportLayout::templateErrors_data()
 {
     QTest::addColumn<QString>("memoText");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown field") << u"[Fr_Items.&#34;NOPE&#34;]"_s
-                                   << u"Rapor hatası (e.fr3, Bad): \"Fr_Items\" veri kümesinde \"NOPE\" alanı yok."_s;
-    QTest::newRow("unbound dataset") << u"[Fr_Yok.&#34;A&#34;]"_s
-                                     << u"Rapor hatası (e.fr3, Bad): \"Fr_Yok\" veri kümesi rapora bağlanmamış."_s;
-    QTest::newRow("unknown value") << u"[Bilinmeyen]"_s << u"Rapor hatası (e.fr3, Bad): Tanımsız değer: \"Bilinmeyen\"."_s;
-    QTest::newRow("bad expression") << u"[1 +]"_s
-                                    << u"Rapor hatası (e.fr3, Bad): İfade hatalı (\"1 +\", 4. karakter): ifade eksik"_s;
-    QTest::newRow("unknown function") << u"[Foo(1)]"_s << u"Rapor hatası (e.fr3, Bad): Bilinmeyen işlev: FOO."_s;
-    QTest::newRow("division by zero") << u"[1 / 0]"_s << u"Rapor hatası (e.fr3, Bad): İfadede sıfıra bölme."_s;
-    QTest::newRow("aggregate over no band") << u"[SUM(1, Yok)]"_s
-                                            << u"Rapor hatası (e.fr3, B): SUM işlevindeki \"Yok\" bir veri bandı değil."_s;
-    QTest::newRow("words out of range") << u"[Kocaman]"_s
-                                        << u"Rapor hatası (e.fr3, Bad): Tutar yazıya çevrilemedi: 1E15 yazıyla"_s;
+    QTest::newRow("unknown field")
+        << u"[Fr_Items.&#34;NOPE&#34;]"_s
+        << u"Rapor hatası (e.fr3, Bad): \"Fr_Items\" veri kümesinde \"NOPE\" alanı yok."_s;
+    QTest::newRow("unbound dataset")
+        << u"[Fr_Yok.&#34;A&#34;]"_s
+        << u"Rapor hatası (e.fr3, Bad): \"Fr_Yok\" veri kümesi rapora bağlanmamış."_s;
+    QTest::newRow("unknown value")
+        << u"[Bilinmeyen]"_s << u"Rapor hatası (e.fr3, Bad): Tanımsız değer: \"Bilinmeyen\"."_s;
+    QTest::newRow("bad expression")
+        << u"[1 +]"_s
+        << u"Rapor hatası (e.fr3, Bad): İfade hatalı (\"1 +\", 4. karakter): ifade eksik"_s;
+    QTest::newRow("unknown function")
+        << u"[Foo(1)]"_s << u"Rapor hatası (e.fr3, Bad): Bilinmeyen işlev: FOO."_s;
+    QTest::newRow("division by zero")
+        << u"[1 / 0]"_s << u"Rapor hatası (e.fr3, Bad): İfadede sıfıra bölme."_s;
+    QTest::newRow("aggregate over no band")
+        << u"[SUM(1, Yok)]"_s
+        << u"Rapor hatası (e.fr3, B): SUM işlevindeki \"Yok\" bir veri bandı değil."_s;
+    QTest::newRow("words out of range")
+        << u"[Kocaman]"_s << u"Rapor hatası (e.fr3, Bad): Tutar yazıya çevrilemedi: 1E15 yazıyla"_s;
 }
 
 void TestReportLayout::templateErrors()

@@ -61,8 +61,12 @@ public:
     void drawEllipse(const QRectF &r) override { ellipses.append(transform.mapRect(r)); }
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath &) override {}
-    void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override { images.append(transform.mapRect(r)); }
-    void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override
+    {
+        images.append(transform.mapRect(r));
+    }
+    void drawImage(const QRectF &r, const QImage &, const QRectF &,
+                   Qt::ImageConversionFlags) override
     {
         images.append(transform.mapRect(r));
     }
@@ -194,7 +198,8 @@ void TestReportPaint::paintsTheDisplayList()
         QCOMPARE(item->runs.size(), 1);
         const auto *t = findText(item->line(0));
         QVERIFY2(t, qPrintable(item->line(0)));
-        const QPointF expected = (item->rect.topLeft() + QPointF(item->runs[0].x, item->runs[0].baseline)) * scale;
+        const QPointF expected =
+            (item->rect.topLeft() + QPointF(item->runs[0].x, item->runs[0].baseline)) * scale;
         QVERIFY2(near(t->pos, expected), qPrintable(u"%1,%2"_s.arg(t->pos.x()).arg(t->pos.y())));
         const double designed = r.styles[item->style].font.pointSizeF();
         QVERIFY(qAbs(t->pointSize * dpi / 96.0 - designed) < 0.01);
@@ -205,7 +210,9 @@ void TestReportPaint::paintsTheDisplayList()
 
     // Centred both ways inside the box.
     const ks::PageItem *boxed = itemsNamed(r, 0, u"Boxed"_s).at(0);
-    const double center = boxed->runs[0].x + QFontMetricsF(r.styles[boxed->style].font).horizontalAdvance(boxed->line(0)) / 2;
+    const double center =
+        boxed->runs[0].x +
+        QFontMetricsF(r.styles[boxed->style].font).horizontalAdvance(boxed->line(0)) / 2;
     QVERIFY(qAbs(center - boxed->rect.width() / 2) < 2);
 
     // Rotated by 90 degrees: reads upwards from the bottom-left corner.
@@ -232,14 +239,16 @@ void TestReportPaint::paintsTheDisplayList()
     const QRectF box(boxed->rect.topLeft() * scale, boxed->rect.size() * scale);
     int frameSides = 0;
     for (const QLineF &l : e.lines) {
-        if (near(l.p1(), box.topLeft()) || near(l.p1(), box.topRight()) || near(l.p1(), box.bottomLeft()))
+        if (near(l.p1(), box.topLeft()) || near(l.p1(), box.topRight()) ||
+            near(l.p1(), box.bottomLeft()))
             ++frameSides;
     }
     QCOMPARE(frameSides, 4);
     const ks::PageItem *rule = itemsNamed(r, 0, u"Rule"_s).at(0);
     QCOMPARE(rule->kind, ks::PageItem::Kind::Line);
     QVERIFY(std::any_of(e.lines.begin(), e.lines.end(), [&](const QLineF &l) {
-        return near(l.p1(), rule->rect.topLeft() * scale) && near(l.p2(), rule->rect.bottomRight() * scale);
+        return near(l.p1(), rule->rect.topLeft() * scale) &&
+               near(l.p2(), rule->rect.bottomRight() * scale);
     }));
     QCOMPARE(r.styles[rule->style].frame.color, QColor(255, 0, 0));
     // Fill of the box, the ellipse, and three pictures (two embedded, one from the blob field).
@@ -252,7 +261,8 @@ void TestReportPaint::paintsTheDisplayList()
     const ks::PageItem *embedded = itemsNamed(r, 0, u"Embedded"_s).at(0);
     QCOMPARE(r.images[embedded->image].size(), QSize(4, 2));
     QCOMPARE(r.images[embedded->image].pixelColor(0, 0), QColor(255, 0, 0));
-    QCOMPARE(r.images[itemsNamed(r, 0, u"Embedded2"_s).at(0)->image].pixelColor(0, 0), QColor(0, 0, 255));
+    QCOMPARE(r.images[itemsNamed(r, 0, u"Embedded2"_s).at(0)->image].pixelColor(0, 0),
+             QColor(0, 0, 255));
     QCOMPARE(r.images[itemsNamed(r, 0, u"Logo"_s).at(0)->image].size(), QSize(8, 8));
 }
 
@@ -280,8 +290,9 @@ void TestReportPaint::pdfReadsBack()
     const QString info = run(u"pdfinfo"_s, {listPath});
     QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(pages))), qPrintable(info));
     QVERIFY2(info.contains(u"595 x 842 pts"_s), qPrintable(info));
-    const QString last = run(u"pdftotext"_s, {u"-f"_s, QString::number(pages), u"-l"_s, QString::number(pages),
-                                              u"-layout"_s, listPath, u"-"_s});
+    const QString last =
+        run(u"pdftotext"_s, {u"-f"_s, QString::number(pages), u"-l"_s, QString::number(pages),
+                             u"-layout"_s, listPath, u"-"_s});
     QVERIFY2(last.contains(u"Kalem 120"_s), qPrintable(last));
     QVERIFY2(last.contains(u"Sayfa %1 / %1"_s.arg(pages)), qPrintable(last));
     QVERIFY(!last.contains(u"Kalem 1\n"_s));

@@ -47,13 +47,16 @@ void TestReportPreview::navigatesAndZooms()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QCOMPARE(preview.pageCount(), pages);
     QCOMPARE(preview.zoom(), 1.0); // opens at 100 %
-    auto action = [&](const char *name) { return preview.findChild<QAction *>(QString::fromLatin1(name)); };
+    auto action = [&](const char *name) {
+        return preview.findChild<QAction *>(QString::fromLatin1(name));
+    };
     auto *pageBox = preview.findChild<QSpinBox *>(u"previewPage"_s);
     auto *total = preview.findChild<QLabel *>(u"previewPageTotal"_s);
     auto *zoomBox = preview.findChild<QComboBox *>(u"previewZoom"_s);
     QVERIFY(pageBox && total && zoomBox);
-    for (const char *name : {"previewPrint", "previewPdf", "previewFirst", "previewPrevious", "previewNext",
-                             "previewLast", "previewZoomIn", "previewZoomOut", "previewClose"})
+    for (const char *name :
+         {"previewPrint", "previewPdf", "previewFirst", "previewPrevious", "previewNext",
+          "previewLast", "previewZoomIn", "previewZoomOut", "previewClose"})
         QVERIFY2(action(name), name);
     QCOMPARE(total->text(), u" / %1 "_s.arg(pages));
     QCOMPARE(pageBox->value(), 1);

@@ -1,0 +1,563 @@
+#include "admin/cari_kart.h"
+
+#include "admin/cariexcel.h"
+#include "data/DataModul.h"
+#include "data/appcontext.h"
+#include "data/dataset.h"
+#include "data/datasetmodel.h"
+#include "data/transaction.h"
+#include "platform/errorhandler.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+namespace {
+
+// The particulars a note file shares with a debtor card.
+const QStringList &sharedFields()
+{
+    static const QStringList f{u"BORCLU"_s,    u"OZEL_KOD"_s,  u"ADRES_1"_s,
+                               u"ADRES_2"_s,   u"VERGI_DAIRESI"_s, u"VERGI_NO"_s,
+                               u"TC_NO"_s,     u"TELEFON_1"_s, u"TELEFON_2"_s,
+                               u"TELEFON_3"_s, u"NOTLAR"_s};
+    return f;
+}
+
+enum Column { ColId, ColName, ColTcNo, ColAddress1, ColAddress2, ColTaxOffice, ColTaxNumber,
+              ColPhone1, ColPhone2, ColNotes, ColCount };
+constexpr int kFixedFirst = ColName; // the left band: "Borçlu Adı" and "T.C. No"
+constexpr int kFixedLast = ColTcNo;
+
+// Text editors sized to their column, and the remarks as a memo that drops down.
+class RegisterDelegate : public QStyledItemDelegate
+{
+public:
+    RegisterDelegate(Dataset *cards, DatasetModel *model, QObject *parent)
+        : QStyledItemDelegate(parent), m_cards(cards), m_model(model)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        if (index.column() == ColNotes) {
+            auto *memo = new QPlainTextEdit(parent);
+            memo->setTabChangesFocus(true);
+            return memo;
+        }
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        const int f = m_cards->fieldIndex(m_model->fieldOfColumn(index.column()));
+        if (f >= 0) {
+            const fb::Column &c = m_cards->columns()[size_t(f)];
+            if (c.kind == fb::Column::Kind::Text && c.length > 0)
+                edit->setMaxLength(int(c.length / 4)); // UTF-8: up to 4 bytes a character
+        }
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+            memo->setPlainText(text);
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(text);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        QString text;
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+            text = memo->toPlainText();
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            text = edit->text();
+        // An unchanged cell leaves the card out of edit state.
+        if (text != index.data(Qt::EditRole).toString())
+            model->setData(index, text, Qt::EditRole);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QRect r = option.rect;
+        if (index.column() == ColNotes)
+            r.setHeight(std::max(r.height(), 110));
+        editor->setGeometry(r);
+    }
+
+private:
+    Dataset *m_cards;
+    DatasetModel *m_model;
+};
+
+} // namespace
+
+// Sorting by ID; an edit the database refuses is reported instead of escaping the view.
+class GuardedSortProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        bool ok = false;
+        runGuarded(nullptr, [&] { ok = QSortFilterProxyModel::setData(index, value, role); });
+        return ok;
+    }
+};
+
+// The left band stays in place while the rest scrolls: a second view over the same model
+// lies on top of the fixed columns. Editing of those columns happens in the overlay, and
+// the keyboard always stays with the main view.
+class RegisterView : public QTableView
+{
+public:
+    explicit RegisterView(QWidget *parent) : QTableView(parent)
+    {
+        m_fixed = new Overlay(this);
+    }
+
+    void setup(QAbstractItemModel *model)
+    {
+        setModel(model);
+        m_fixed->setModel(model);
+        m_fixed->setSelectionModel(selectionModel());
+        for (QTableView *v : {static_cast<QTableView *>(this), static_cast<QTableView *>(m_fixed)}) {
+            v->setSelectionBehavior(QAbstractItemView::SelectRows);
+            v->setSelectionMode(QAbstractItemView::SingleSelection);
+            v->setAlternatingRowColors(true);
+            v->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+            v->verticalHeader()->hide();
+            v->verticalHeader()->setDefaultSectionSize(22);
+            v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+            v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            v->setWordWrap(false);
+        }
+        m_fixed->setFocusPolicy(Qt::NoFocus);
+        m_fixed->setFrameShape(QFrame::NoFrame);
+        m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_fixed->setStyleSheet(u"QTableView { border-right: 2px solid #8a8a8a; }"_s);
+        m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        for (int c = 0; c < model->columnCount(); ++c)
+            m_fixed->setColumnHidden(c, c < kFixedFirst || c > kFixedLast);
+        viewport()->stackUnder(m_fixed);
+
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int section, int, int size) {
+                    if (section >= kFixedFirst && section <= kFixedLast) {
+                        m_fixed->setColumnWidth(section, size);
+                        placeOverlay();
+                    }
+                });
+        connect(m_fixed->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int section, int, int size) {
+                    if (section >= kFixedFirst && section <= kFixedLast &&
+                        columnWidth(section) != size)
+                        setColumnWidth(section, size);
+                });
+        connect(m_fixed->verticalScrollBar(), &QAbstractSlider::valueChanged,
+                verticalScrollBar(), &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged,
+                m_fixed->verticalScrollBar(), &QAbstractSlider::setValue);
+        placeOverlay();
+        m_fixed->show();
+    }
+
+    QTableView *fixedPart() const { return m_fixed; }
+
+    // What follows a closed editor: Tab edits the next cell (wrapping to the next row),
+    // Enter only moves to it.
+    void afterEdit(QAbstractItemDelegate::EndEditHint hint)
+    {
+        setFocus();
+        CursorAction action;
+        switch (hint) {
+        case QAbstractItemDelegate::EditNextItem:
+        case QAbstractItemDelegate::SubmitModelCache:
+            action = MoveNext;
+            break;
+        case QAbstractItemDelegate::EditPreviousItem:
+            action = MovePrevious;
+            break;
+        default:
+            return;
+        }
+        const QModelIndex next = moveCursor(action, Qt::NoModifier);
+        if (!next.isValid())
+            return;
+        setCurrentIndex(next);
+        if (hint != QAbstractItemDelegate::SubmitModelCache)
+            QAbstractItemView::edit(next);
+    }
+
+    void editCell(const QModelIndex &index) { QAbstractItemView::edit(index); }
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        if (index.column() < kFixedFirst || index.column() > kFixedLast)
+            QTableView::scrollTo(index, hint);
+        else
+            m_fixed->scrollTo(index, hint);
+    }
+
+protected:
+    class Overlay : public QTableView
+    {
+    public:
+        explicit Overlay(RegisterView *main) : QTableView(main), m_main(main) {}
+        bool editFrom(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+        {
+            return QTableView::edit(index, trigger, event);
+        }
+
+    protected:
+        void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+        {
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            m_main->afterEdit(hint);
+        }
+
+    private:
+        RegisterView *m_main;
+    };
+
+    using QTableView::edit;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        if (index.column() >= kFixedFirst && index.column() <= kFixedLast)
+            return m_fixed->editFrom(index, trigger, event);
+        return QTableView::edit(index, trigger, event);
+    }
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        afterEdit(hint);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            state() != EditingState) {
+            afterEdit(QAbstractItemDelegate::SubmitModelCache);
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTableView::resizeEvent(event);
+        placeOverlay();
+    }
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = QTableView::moveCursor(action, modifiers);
+        // Keep the current cell out from under the fixed band.
+        const int fixedWidth = fixedBandWidth();
+        if (current.isValid() && current.column() > kFixedLast &&
+            visualRect(current).topLeft().x() < fixedWidth) {
+            const int shift = visualRect(current).topLeft().x() - fixedWidth;
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
+        }
+        return current;
+    }
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        placeOverlay();
+    }
+
+private:
+    int fixedBandWidth() const
+    {
+        int w = 0;
+        for (int c = kFixedFirst; c <= kFixedLast; ++c)
+            w += columnWidth(c);
+        return w;
+    }
+    void placeOverlay()
+    {
+        if (!m_fixed || !model())
+            return;
+        const int w = std::min(fixedBandWidth() + 2, viewport()->width());
+        m_fixed->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+        m_fixed->setGeometry(frameWidth(), frameWidth(), w,
+                             viewport()->height() + horizontalHeader()->height());
+    }
+
+    Overlay *m_fixed = nullptr;
+};
+
+qint64 takeOverDebtor(TFrm_DataModule &dm)
+{
+    Dataset *cards = dm.Tbl_Cari_Kart;
+    Dataset *files = dm.Tbl_Senet_Borclu;
+    if (!cards->isActive() || cards->recNo() < 0)
+        throw Error(u"Aktarılacak borçlu kaydı bulunamadı !"_s);
+    const qint64 debtor = cards->value(u"ID"_s).toLongLong();
+    files->open();
+    files->edit();
+    files->setValue(u"BORCLU_ID"_s, debtor);
+    // The database copies a saved card's particulars when the row is written; copying them
+    // here as well covers a card still pending in the register's own transaction.
+    for (const QString &f : sharedFields())
+        files->setValue(f, cards->value(f));
+    files->refresh();
+    cards->post();
+    dm.Transaction->commitRetaining();
+    return debtor;
+}
+
+TFrm_Cari_Kart::TFrm_Cari_Kart(AppContext &ctx, CariKartMode mode, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
+      m_mode(mode)
+{
+    setObjectName(u"Frm_Cari_Kart"_s);
+    setWindowTitle(u"Borçlu Tanımları"_s);
+    setSizeGripEnabled(true);
+    resize(960, 520);
+
+    Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
+    m_model = new DatasetModel(u"Ds_Cari_Kart"_s, cards, this);
+    m_model->setColumns({{u"ID"_s, u"ID"_s},
+                         {u"BORCLU"_s, u"Borçlu Adı"_s},
+                         {u"TC_NO"_s, u"T.C. No"_s},
+                         {u"ADRES_1"_s, u"Adres"_s},
+                         {u"ADRES_2"_s, u"Adres Devamı"_s},
+                         {u"VERGI_DAIRESI"_s, u"Vergi Dairesi"_s},
+                         {u"VERGI_NO"_s, u"Vergi No"_s},
+                         {u"TELEFON_1"_s, u"Telefon No 1"_s},
+                         {u"TELEFON_2"_s, u"Telefon No 2"_s},
+                         {u"NOTLAR"_s, u"Notlar"_s}});
+    m_proxy = new GuardedSortProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(Qt::EditRole);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    m_grid = new RegisterView(this);
+    m_grid->setObjectName(u"cxGrid1"_s);
+    m_grid->setup(m_proxy);
+    m_grid->fixedPart()->setObjectName(u"cxGrid1Sabit"_s);
+    m_grid->setItemDelegate(new RegisterDelegate(cards, m_model, m_grid));
+    m_grid->fixedPart()->setItemDelegate(
+        new RegisterDelegate(cards, m_model, m_grid->fixedPart()));
+    m_grid->setColumnHidden(ColId, true);
+    const int widths[ColCount] = {0, 190, 100, 200, 150, 120, 100, 105, 105, 180};
+    for (int c = ColName; c < ColCount; ++c)
+        m_grid->setColumnWidth(c, widths[c]);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    outer->addWidget(m_grid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    const auto button = [&](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumSize(105, 30);
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton *add = button(u"Borçlu Ekle"_s, "cxButton3");
+    QPushButton *del = button(u"Borçlu Sil"_s, "cxButton4");
+    QPushButton *delAll = button(u"Tümünü Sil"_s, "cxButton6");
+    QPushButton *excel = button(u"Excel'den Aktar"_s, "cxButton7");
+    buttons->addStretch(1);
+    m_select = button(u"<< Kayıt Seç"_s, "cxButton5");
+    QPushButton *save = button(u"Kaydet"_s, "cxButton1");
+    QPushButton *cancel = button(u"Vazgeç"_s, "cxButton2");
+    outer->addLayout(buttons);
+
+    connect(add, &QPushButton::clicked, this, [this] { addCard(); });
+    connect(del, &QPushButton::clicked, this, [this] { deleteCard(); });
+    connect(delAll, &QPushButton::clicked, this, [this] { deleteAllCards(); });
+    connect(excel, &QPushButton::clicked, this, [this] { importFromExcel(); });
+    connect(m_select, &QPushButton::clicked, this, [this] { selectCard(); });
+    connect(save, &QPushButton::clicked, this, [this] { saveCards(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelCards(); });
+
+    // The grid's current row is the register's current card, both ways.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, cards](const QModelIndex &current) {
+                if (!current.isValid())
+                    return;
+                const int row = m_proxy->mapToSource(current).row();
+                if (row != cards->recNo())
+                    runGuarded(this, [&] { cards->moveTo(row); });
+            });
+    connect(m_model, &DatasetModel::currentRowChanged, this, [this](int row) {
+        const QModelIndex current = m_grid->currentIndex();
+        if (row < 0 || (current.isValid() && m_proxy->mapToSource(current).row() == row))
+            return;
+        focusCard(row, current.isValid() ? current.column() : int(ColName));
+    });
+
+    m_select->setVisible(m_mode == CariKartMode::Select);
+    runGuarded(this, [&] { cards->open(); });
+    m_proxy->sort(ColId, Qt::AscendingOrder);
+    if (cards->recNo() >= 0)
+        focusCard(cards->recNo(), ColName);
+}
+
+TFrm_Cari_Kart::~TFrm_Cari_Kart() = default;
+
+QTableView *TFrm_Cari_Kart::grid() const
+{
+    return m_grid;
+}
+
+void TFrm_Cari_Kart::focusCard(int datasetRow, int column)
+{
+    const QModelIndex at = m_proxy->mapFromSource(m_model->index(datasetRow, column));
+    if (!at.isValid())
+        return;
+    m_grid->setCurrentIndex(at);
+    m_grid->scrollTo(at);
+}
+
+void TFrm_Cari_Kart::finishGridEdit(bool commit)
+{
+    // An editor still open in either part of the grid is written (or dropped) first.
+    QWidget *editor = QApplication::focusWidget();
+    for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
+        if (editor && v->viewport()->isAncestorOf(editor)) {
+            if (commit)
+                Q_EMIT v->itemDelegate()->commitData(editor);
+            Q_EMIT v->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
+void TFrm_Cari_Kart::addCard()
+{
+    finishGridEdit(true);
+    Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
+    if (!runGuarded(this, [&] {
+            cards->last();
+            cards->append();
+            cards->post();
+        }))
+        return;
+    focusCard(cards->recNo(), ColName);
+    m_grid->setFocus();
+}
+
+void TFrm_Cari_Kart::deleteCard()
+{
+    finishGridEdit(false);
+    Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
+    if (cards->isEmpty()) {
+        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        return;
+    }
+    if (messages().ask(this, u"Bu kaydı silmek istiyor musunuz?"_s, u"Dikkat"_s,
+                       Messages::Warning) != Messages::Yes)
+        return;
+    runGuarded(this, [&] { cards->remove(); });
+}
+
+void TFrm_Cari_Kart::deleteAllCards()
+{
+    finishGridEdit(false);
+    Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
+    if (cards->isEmpty()) {
+        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        return;
+    }
+    if (messages().ask(this, u"Kayıtların tümünü silmek istiyor musunuz?"_s, u"Dikkat"_s,
+                       Messages::Warning) != Messages::Yes)
+        return;
+    // Card by card; a card the database refuses stops it there, the earlier ones stay deleted.
+    runGuarded(this, [&] {
+        cards->first();
+        while (!cards->isEmpty())
+            cards->remove();
+    });
+}
+
+void TFrm_Cari_Kart::importFromExcel()
+{
+    finishGridEdit(true);
+    TFrm_Excel dialog(m_ctx, this);
+    if (m_runImport)
+        m_runImport(dialog);
+    else
+        dialog.exec();
+}
+
+void TFrm_Cari_Kart::selectCard()
+{
+    if (m_mode != CariKartMode::Select)
+        return;
+    finishGridEdit(true);
+    if (m_ctx.data->Tbl_Cari_Kart->isEmpty()) {
+        messages().warn(this, u"Aktarılacak borçlu kaydı bulunamadı !"_s, u"Uyarı"_s);
+        return;
+    }
+    qint64 debtor = 0;
+    if (!runGuarded(this, [&] { debtor = takeOverDebtor(*m_ctx.data); }))
+        return;
+    Q_EMIT debtorTakenOver(debtor);
+    accept();
+}
+
+void TFrm_Cari_Kart::saveCards()
+{
+    finishGridEdit(true);
+    Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
+    if (runGuarded(this, [&] {
+            cards->post();
+            m_ctx.data->Transaction1->commitRetaining();
+        }))
+        accept();
+}
+
+void TFrm_Cari_Kart::cancelCards()
+{
+    finishGridEdit(false);
+    Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
+    if (runGuarded(this, [&] {
+            cards->cancel();
+            m_ctx.data->Transaction1->rollbackRetaining();
+        }))
+        reject();
+}
+
+void TFrm_Cari_Kart::done(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        // Re-read in full, not only the current card: after "Vazgeç" the rows in memory
+        // would otherwise still show cards that were rolled back.
+        runGuarded(this, [&] { m_ctx.data->Tbl_Cari_Kart->fullRefresh(); });
+    }
+    QDialog::done(result);
+}
+
+void TFrm_Cari_Kart::keyPressEvent(QKeyEvent *event)
+{
+    // The window closes through its buttons only, so that every change is saved or dropped.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace ks

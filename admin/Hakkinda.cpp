@@ -107,11 +107,10 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget *parent)
     }
     list->setColumnWidth(0, 120);
     list->horizontalHeader()->setStretchLastSection(true);
-    list->resizeRowsToContents();
-    int height = 4;
-    for (int r = 0; r < rows.size(); ++r)
-        height += list->rowHeight(r);
-    list->setFixedHeight(height);
+    const int rowHeight = list->fontMetrics().height() + 10;
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
+    list->setFixedHeight(rowHeight * int(rows.size()) + 4);
 
     auto *ok = new QPushButton(u"&Tamam"_s);
     ok->setObjectName(u"cxButton1"_s);
@@ -130,6 +129,15 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget *parent)
     body->addLayout(buttons);
     layout->addLayout(body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFRMHAKKINDA::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // Without a border of its own the white window needs an outline to stand out.
+    QPainter p(this);
+    p.setPen(QColor(0x9a, 0xa8, 0xb8));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace ks

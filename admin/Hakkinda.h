@@ -10,6 +10,9 @@ class TFRMHAKKINDA : public QDialog
     Q_OBJECT
 public:
     explicit TFRMHAKKINDA(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace ks

@@ -76,6 +76,7 @@ TFrm_Backup::TFrm_Backup(AppContext &ctx, QWidget *parent)
     for (QLabel *value : {m_dataYol, m_databasePath, m_folderLabel}) {
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setWordWrap(true);
+        value->setMinimumWidth(420);
         value->setFont(bold);
     }
     auto *form = new QFormLayout;

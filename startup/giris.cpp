@@ -120,7 +120,6 @@ TFrm_Giris::TFrm_Giris(AppContext &ctx, CredentialStore &credentials,
     contact->addRow(u"E-Mail  :"_s, mail);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(video);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -130,6 +129,7 @@ TFrm_Giris::TFrm_Giris(AppContext &ctx, CredentialStore &credentials,
     layout->addSpacing(4);
     layout->addWidget(makerName);
     layout->addWidget(phones);
+    layout->addWidget(video);
     layout->addSpacing(4);
     layout->addLayout(buttons);
     layout->addSpacing(4);

@@ -63,8 +63,7 @@ QPixmap banner(int width, int height, const QFont &base)
 
 } // namespace
 
-TFRMHAKKINDA::TFRMHAKKINDA(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TFRMHAKKINDA::TFRMHAKKINDA(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(u"FRMHAKKINDA"_s);
     setWindowTitle(u"Hakkında"_s);

@@ -1,11 +1,11 @@
 #include "admin/backup.h"
 
+#include "data/DataModul.h"
 #include "data/appcontext.h"
 #include "data/backupservice.h"
 #include "data/connection.h"
-#include "data/dataset.h"
 #include "data/datamodul_firma.h"
-#include "data/DataModul.h"
+#include "data/dataset.h"
 #include "platform/errorhandler.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -28,8 +28,8 @@ namespace ks {
 QString replaceTurkishLetters(const QString &text)
 {
     // Order matters: after İ has become I, the ı step turns every I and i into i.
-    static const std::pair<char16_t, char16_t> steps[] = {
-        {u'Ş', u'S'}, {u'İ', u'I'}, {u'ı', u'i'}, {u'Ğ', u'G'}, {u'Ü', u'U'}, {u'Ç', u'C'}};
+    static const std::pair<char16_t, char16_t> steps[] = {{u'Ş', u'S'}, {u'İ', u'I'}, {u'ı', u'i'},
+                                                          {u'Ğ', u'G'}, {u'Ü', u'U'}, {u'Ç', u'C'}};
     QString out = text;
     for (const auto &[from, to] : steps) {
         const QChar key = QChar(from).toUpper();

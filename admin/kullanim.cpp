@@ -70,7 +70,8 @@ TFrm_Kullanim::TFrm_Kullanim(std::function<void()> showNoteSettings, QWidget *pa
         u"2- Yeni senet düzenlemek için \"Kayıt Ekle\" butonuna tıklayınız. Borçlu bilgileri ve "
         u"kefil bilgilerini giriş yapınız.",
         u"3- Tekli veya sıralı senet eklemek için \"Yeni Senet Ekle\" butonuna tıklayınız.",
-        u"4- Girişi tamamlanan senetleri yazdırmak için \"Senet Yazdır\" butona tıklayıp size uygun "
+        u"4- Girişi tamamlanan senetleri yazdırmak için \"Senet Yazdır\" butona tıklayıp size "
+        u"uygun "
         u"senet şablonundan çıktı alabilirsiniz.",
         u"5- Raporlama ve diğer özellikler için menüleri kullanabilirsiniz."};
     auto *text = new QVBoxLayout;

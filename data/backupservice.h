@@ -8,7 +8,7 @@ namespace fb {
 // What one backup run needs: where the server is, the account, the database and the file.
 struct BackupRequest
 {
-    QString server;     // "host" or "host/port"; empty means the embedded engine
+    QString server; // "host" or "host/port"; empty means the embedded engine
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString database;   // the path the connection uses

@@ -1,10 +1,10 @@
 #include "startup/giris.h"
 
+#include "data/DataModul.h"
 #include "data/appcontext.h"
 #include "data/connection.h"
-#include "data/DataModul.h"
-#include "data/dataset.h"
 #include "data/datamodul_firma.h"
+#include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/inifile.h"
@@ -65,8 +65,8 @@ QLabel *linkLabel(const QString &name, const QString &text)
 
 } // namespace
 
-TFrm_Giris::TFrm_Giris(AppContext &ctx, CredentialStore &credentials,
-                       OpenMainWindow openMainWindow, QWidget *parent)
+TFrm_Giris::TFrm_Giris(AppContext &ctx, CredentialStore &credentials, OpenMainWindow openMainWindow,
+                       QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
       m_credentials(credentials), m_openMainWindow(std::move(openMainWindow))
 {

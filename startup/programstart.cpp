@@ -1,7 +1,7 @@
 #include "startup/programstart.h"
 
-#include "data/appcontext.h"
 #include "data/DataModul.h"
+#include "data/appcontext.h"
 #include "data/datamodul_firma.h"
 #include "startup/credentialstore.h"
 #include "startup/giris.h"

@@ -1,9 +1,9 @@
 // The backup window: dated folders, file names, and a real backup through the service
 // manager that gbak restores into a database equal to the original.
 #include "admin/backup.h"
+#include "data/DataModul.h"
 #include "data/appcontext.h"
 #include "data/connection.h"
-#include "data/DataModul.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
@@ -91,7 +91,9 @@ class TestBackup : public QObject
             data->Database->executeImmediate(
                 u"INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, TUTAR, ODENDI, "
                 "YAZDIR, NOTLAR) VALUES (GEN_ID(GEN_SENET_TUTAR_ID, 1), 1, DATE '2026-01-15' + %1, "
-                "%2.37, %3, 'False', 'vade %1')"_s.arg(i * 30).arg(1000 + i).arg(i % 2));
+                "%2.37, %3, 'False', 'vade %1')"_s.arg(i * 30)
+                    .arg(1000 + i)
+                    .arg(i % 2));
         data->Database->executeImmediate(
             u"INSERT INTO SENET_TAHSILAT (ID, SENET_BORCLU_ID, TARIH, TUTAR, PARA_BIRIMI) VALUES "
             "(GEN_ID(GEN_SENET_TAHSILAT_ID, 1), 1, DATE '2026-02-01', 250.50, 'TL')"_s);
@@ -127,8 +129,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("month");
         QTest::addColumn<QString>("folder");
-        const char *folders[] = {"Ocak",   "Subat",   "Mart", "Nisan", "Mayis", "Haziran",
-                                 "Temmuz", "AGustos", "EylUl", "Ekim", "Kasim", "Aralik"};
+        const char *folders[] = {"Ocak",   "Subat",   "Mart",  "Nisan", "Mayis", "Haziran",
+                                 "Temmuz", "AGustos", "EylUl", "Ekim",  "Kasim", "Aralik"};
         for (int m = 1; m <= 12; ++m)
             QTest::newRow(folders[m - 1]) << m << QString::fromLatin1(folders[m - 1]);
     }
@@ -146,10 +148,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("replaced");
-        QTest::newRow("upper and lower Turkish") << "ŞşİiIıĞğÜüÇç" << "SSiiiiGGUUCC";
-        QTest::newRow("other letters stay") << "ÖöAaZz09" << "ÖöAaZz09";
-        QTest::newRow("English month") << "August" << "August";
-        QTest::newRow("dotted I in a word") << "İKİNCİ" << "iKiNCi";
+        QTest::newRow("upper and lower Turkish") << "ŞşİiIıĞğÜüÇç"
+                                                 << "SSiiiiGGUUCC";
+        QTest::newRow("other letters stay") << "ÖöAaZz09"
+                                            << "ÖöAaZz09";
+        QTest::newRow("English month") << "August"
+                                       << "August";
+        QTest::newRow("dotted I in a word") << "İKİNCİ"
+                                            << "iKiNCi";
     }
 
     void letterReplacement()
@@ -161,8 +167,9 @@ private Q_SLOTS:
 
     void fileNames()
     {
-        QCOMPARE(backupFileName(QDateTime(QDate(2008, 10, 29), QTime(14, 30, 5)), u"2008_10_29_22"_s),
-                 u"143005.29.10.2008.FK.2008_10_29_22.fbk"_s);
+        QCOMPARE(
+            backupFileName(QDateTime(QDate(2008, 10, 29), QTime(14, 30, 5)), u"2008_10_29_22"_s),
+            u"143005.29.10.2008.FK.2008_10_29_22.fbk"_s);
         QCOMPARE(backupFileName(QDateTime(QDate(2009, 2, 3), QTime(9, 5, 2)), u"X"_s),
                  u"090502.03.02.2009.FK.X.fbk"_s);
     }
@@ -234,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(files.size(), 1);
         QCOMPARE(w.lastBackupPath(), w.backupFolder() + u'/' + files.first());
         QVERIFY(files.first().endsWith(u".FK.2026_10_30_00.fbk"_s));
-        const QDateTime stamp = QDateTime::fromString(files.first().left(17), u"HHmmss.dd.MM.yyyy"_s);
+        const QDateTime stamp =
+            QDateTime::fromString(files.first().left(17), u"HHmmss.dd.MM.yyyy"_s);
         QVERIFY(stamp.isValid());
         QVERIFY(qAbs(stamp.secsTo(before)) < 120);
 
@@ -253,8 +261,8 @@ private Q_SLOTS:
         QCOMPARE(tableRows(restored, u"SENET_TUTAR"_s).size(), 30);
         QCOMPARE(tableRows(restored, u"SENET_AYAR"_s).first().last().toByteArray(),
                  QByteArray::fromHex("89504E470D0A1A0A00FF10"));
-        for (const QString &gen : {u"GEN_SENET_BORCLU_ID"_s, u"GEN_SENET_TUTAR_ID"_s,
-                                   u"GEN_SENET_TAHSILAT_ID"_s})
+        for (const QString &gen :
+             {u"GEN_SENET_BORCLU_ID"_s, u"GEN_SENET_TUTAR_ID"_s, u"GEN_SENET_TAHSILAT_ID"_s})
             QCOMPARE(generatorValue(restored, gen), generatorValue(td->companyPath(), gen));
     }
 

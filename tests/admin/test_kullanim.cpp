@@ -78,7 +78,8 @@ private Q_SLOTS:
             u"İlk Kullanım Bilgisi :"_s,
             u"1- Programın ilk kullanımında öncelikle \"Senet Ayarları\" bölümünden senet alacaklı "
             "ve gerekli bilgilerin girşini yapınız."_s,
-            u"2- Yeni senet düzenlemek için \"Kayıt Ekle\" butonuna tıklayınız. Borçlu bilgileri ve "
+            u"2- Yeni senet düzenlemek için \"Kayıt Ekle\" butonuna tıklayınız. Borçlu bilgileri "
+            u"ve "
             "kefil bilgilerini giriş yapınız."_s,
             u"3- Tekli veya sıralı senet eklemek için \"Yeni Senet Ekle\" butonuna tıklayınız."_s,
             u"4- Girişi tamamlanan senetleri yazdırmak için \"Senet Yazdır\" butona tıklayıp size "

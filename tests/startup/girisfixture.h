@@ -3,9 +3,9 @@
 // message boxes, a recording shell and a credential store in memory.
 #pragma once
 
+#include "data/DataModul.h"
 #include "data/appcontext.h"
 #include "data/connection.h"
-#include "data/DataModul.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
@@ -79,8 +79,8 @@ public:
         c.connect();
         fb::Transaction t(QStringLiteral("t"), &c);
         Dataset d(QStringLiteral("d"), &t);
-        d.setSelectSql(QStringLiteral("select SIFRE from KULLANICI where KULLANICI_ADI = '%1'")
-                           .arg(name));
+        d.setSelectSql(
+            QStringLiteral("select SIFRE from KULLANICI where KULLANICI_ADI = '%1'").arg(name));
         d.open();
         return d.isEmpty() ? QString() : d.value(QStringLiteral("SIFRE")).toString();
     }

@@ -71,25 +71,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("companyCode");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("message");  // empty: none
+        QTest::addColumn<QString>("message");   // empty: none
         QTest::addColumn<QString>("focusName"); // where the focus goes after a refusal
         const QString pw = QString::fromUtf8(test::GirisFixture::kPassword);
-        QTest::newRow("unknown company") << "YOK" << "ahmet" << pw << "" << "";
-        QTest::newRow("company in other case") << "demo" << "ahmet" << pw << "" << "";
-        QTest::newRow("company with a blank") << "DEMO " << "ahmet" << pw << "" << "";
-        QTest::newRow("empty company") << "" << "ahmet" << pw << "" << "";
-        QTest::newRow("empty user name") << "DEMO" << "" << pw << "" << "";
-        QTest::newRow("empty password") << "DEMO" << "ahmet" << "" << "" << "";
-        QTest::newRow("unknown user") << "DEMO" << "mehmet" << pw << "Yanlış Kullanıcı Adı"
+        QTest::newRow("unknown company") << "YOK"
+                                         << "ahmet" << pw << ""
+                                         << "";
+        QTest::newRow("company in other case") << "demo"
+                                               << "ahmet" << pw << ""
+                                               << "";
+        QTest::newRow("company with a blank") << "DEMO "
+                                              << "ahmet" << pw << ""
+                                              << "";
+        QTest::newRow("empty company") << ""
+                                       << "ahmet" << pw << ""
+                                       << "";
+        QTest::newRow("empty user name") << "DEMO"
+                                         << "" << pw << ""
+                                         << "";
+        QTest::newRow("empty password") << "DEMO"
+                                        << "ahmet"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("unknown user") << "DEMO"
+                                      << "mehmet" << pw << "Yanlış Kullanıcı Adı"
                                       << "cxTextEdit1";
-        QTest::newRow("user in other case") << "DEMO" << "Ahmet" << pw << "Yanlış Kullanıcı Adı"
+        QTest::newRow("user in other case") << "DEMO"
+                                            << "Ahmet" << pw << "Yanlış Kullanıcı Adı"
                                             << "cxTextEdit1";
-        QTest::newRow("wrong password") << "DEMO" << "ahmet" << "Gizli1g" << "Yanlış Şifre"
+        QTest::newRow("wrong password") << "DEMO"
+                                        << "ahmet"
+                                        << "Gizli1g"
+                                        << "Yanlış Şifre"
                                         << "cxTextEdit2";
-        QTest::newRow("password in other case") << "DEMO" << "ahmet" << "GİZLİ1Ğ"
-                                                << "Yanlış Şifre" << "cxTextEdit2";
+        QTest::newRow("password in other case") << "DEMO"
+                                                << "ahmet"
+                                                << "GİZLİ1Ğ"
+                                                << "Yanlış Şifre"
+                                                << "cxTextEdit2";
         // The stored hash itself is not a password.
-        QTest::newRow("the stored hash typed") << "DEMO" << "ahmet" << "<hash>" << "Yanlış Şifre"
+        QTest::newRow("the stored hash typed") << "DEMO"
+                                               << "ahmet"
+                                               << "<hash>"
+                                               << "Yanlış Şifre"
                                                << "cxTextEdit2";
     }
 
@@ -153,8 +178,7 @@ private Q_SLOTS:
                  QFileInfo(fx->data.companyPath()).canonicalFilePath());
         // The active company and the signed-in user are the current rows.
         QCOMPARE(fx->firma->Tbl_Firmalar->value(u"FIRMA_KODU"_s).toString(), u"DEMO"_s);
-        QCOMPARE(fx->firma->Tbl_Kullanicilar->value(u"KULLANICI_ADI"_s).toString(),
-                 u"zeynep"_s);
+        QCOMPARE(fx->firma->Tbl_Kullanicilar->value(u"KULLANICI_ADI"_s).toString(), u"zeynep"_s);
         QCOMPARE(fx->messages.shown().size(), 1);
         // Remember box clear: everything of ACILIS empty, ANIMSA "False".
         QCOMPARE(fx->acilis("ANIMSA"), u"False"_s);
@@ -194,7 +218,8 @@ private Q_SLOTS:
     {
         // A data folder without FIRMA.FDB: the server's text, the window still opens, empty.
         QTemporaryDir empty;
-        IniFile(settingsFile(u"Db_Ayar.ini"_s)).write(u"DB_YOL"_s, u"Veri Tabanı Yol"_s, empty.path());
+        IniFile(settingsFile(u"Db_Ayar.ini"_s))
+            .write(u"DB_YOL"_s, u"Veri Tabanı Yol"_s, empty.path());
         fx->acilis().write(u"ACILIS"_s, u"ANIMSA"_s, u"True"_s);
         fx->acilis().write(u"ACILIS"_s, u"FIRMA"_s, u"DEMO"_s);
         fx->acilis().write(u"ACILIS"_s, u"KULLANICI"_s, u"ahmet"_s);
@@ -232,7 +257,8 @@ private Q_SLOTS:
         fx->fill(u"EKSIK"_s, u"ahmet"_s, pw);
         fx->okButton()->click();
         QCOMPARE(errorTexts().size(), 1);
-        QVERIFY2(errorTexts().first().contains(u"2020_01_01_00"_s), qPrintable(errorTexts().first()));
+        QVERIFY2(errorTexts().first().contains(u"2020_01_01_00"_s),
+                 qPrintable(errorTexts().first()));
         QVERIFY(w.isVisible());
         QCOMPARE(fx->mainWindowsOpened, 0);
         QVERIFY(!fx->company->Database->isConnected());

@@ -162,8 +162,10 @@ QString TFrm_Giris::mailSubject()
 void TFrm_Giris::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    // Once per window: showing it again must not reconnect under a signed-in company.
+    if (event->spontaneous() || m_shown)
         return;
+    m_shown = true;
     // Any failure here (no registry, refused account) is shown and ends the show steps: the
     // window opens with an empty company list and without remembered values.
     runGuarded(this, [this] {

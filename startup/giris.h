@@ -65,6 +65,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     bool m_signedIn = false;
     bool m_busy = false;
+    bool m_shown = false;
 };
 
 } // namespace ks

@@ -288,11 +288,14 @@ private Q_SLOTS:
         QCOMPARE(errorTexts().size(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        // Pressing "&Tamam" again never opens a second main window.
+        // Pressing "&Tamam" again never opens a second main window, and the company stays.
         w.show();
         fx->okButton()->click();
         QCOMPARE(fx->mainWindowsOpened, 1);
         QVERIFY(!w.isVisible());
+        QVERIFY(fx->company->Database->isConnected());
+        QCOMPARE(fx->firma->Tbl_Firmalar->value(u"FIRMA_KODU"_s).toString(), u"DEMO"_s);
+        QCOMPARE(fx->firma->Tbl_Kullanicilar->value(u"KULLANICI_ADI"_s).toString(), u"ahmet"_s);
     }
 
     void keyboard()

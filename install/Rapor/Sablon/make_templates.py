@@ -311,6 +311,7 @@ class Style:
         self.double_outer = False
         self.lira_kurus = False      # figures split into "Türk Lirası" and "Kuruş"
         self.values_only = False     # pre-printed forms: the data alone, at their places
+        self.words_box = False       # the amount in words once more in a box of its own
         self.font = 'Arial'
         self.__dict__.update(kw)
 
@@ -371,7 +372,9 @@ def note(c, x, y, w, h, st, foreign=False, logo=False, number=NUMBER, cut_line=T
     narrow_sureties = not st.compact and w < 172
     if narrow_sureties:
         surety_h += 2.0
-    text_h = h - (title_h + head_h + place_h + debtor_h + surety_h + 5 * gap)
+    words_h = 7.0 if st.words_box else 0.0
+    text_h = h - (title_h + head_h + words_h + place_h + debtor_h + surety_h + 5 * gap
+                  + (gap if st.words_box else 0))
 
     cy = y
     # Title.
@@ -411,6 +414,13 @@ def note(c, x, y, w, h, st, foreign=False, logo=False, number=NUMBER, cut_line=T
                 name='MemoTutar' if label in ('Tutar', 'Türk Lirası') else None)
         cx += cw
     cy += head_h + gap
+    if st.words_box:
+        lw = text_width('Yazı ile :', st.block_pt + 1, True, st.font) + 1
+        d.label(x, cy, lw, words_h, 'Yazı ile :', pt=st.block_pt + 1, bold=True, valign='C',
+                frame=15, fill=st.label_fill, wrap=False)
+        d.value(x + lw, cy, w - lw, words_h, '#' + words(foreign) + '#', pt=st.block_pt + 1.5,
+                bold=True, valign='C', frame=15, name='MemoYazi')
+        cy += words_h + gap
 
     # The promise. A pre-printed form has it already, with lines left for the due date and
     # payee, the amount in words and the court.
@@ -435,7 +445,7 @@ def note(c, x, y, w, h, st, foreign=False, logo=False, number=NUMBER, cut_line=T
     d.label(x + w - vw2 - lw2, cy, lw2, place_h, 'Düzenleme Yeri ve Tarihi :', pt=pt, align='R',
             valign='C', wrap=False)
     d.value(x + w - vw2, cy, vw2, place_h, PLACE + ', ' + date('KAYIT_TARIHI'), pt=pt,
-            align='R', valign='C', wrap=False)
+            valign='C', wrap=False)
     cy += place_h + gap
 
     # The debtor, who draws the note.
@@ -558,7 +568,8 @@ def continuous(name, description, foreign):
     r = Report(name, description)
     p = r.new_page(241.3, 139.7, (15, 4, 15, 3), paper_size=256)
     b = p.band('TfrxMasterData', 'MasterData1', 132, dataset=T, new_page=True)
-    note(b, 0, 0, p.inner_width, 132, Style(), foreign=foreign, cut_line=False)
+    # Dot-matrix friendly: no shaded boxes.
+    note(b, 0, 0, p.inner_width, 132, Style(label_fill=None), foreign=foreign, cut_line=False)
     r.write()
 
 
@@ -572,7 +583,8 @@ def sablon1():
     h = 140.0
     b = p.band('TfrxMasterData', 'MasterData1', h, dataset=T)
     note(b, 0, 0, p.inner_width, h, Style(outer=True, double_outer=True, label_fill=PALE_CREAM,
-                                          title_color=DARK_RED, frame_color=DARK_RED), cut_line=True)
+                                          title_color=DARK_RED, frame_color=DARK_RED,
+                                          text_pt=10.5, words_box=True), cut_line=True)
     r.write()
 
 
@@ -582,8 +594,8 @@ def sablon2():
     p = r.new_page(margins=(10, 8, 10, 8))
     h = 140.0
     b = p.band('TfrxMasterData', 'MasterData1', h, dataset=T)
-    st = Style(lira_kurus=True, font='DejaVu Sans', text_pt=9, value_pt=10.5, block_pt=7.5,
-               label_pt=6.5)
+    st = Style(lira_kurus=True, font='DejaVu Sans', text_pt=10, value_pt=10.5, block_pt=7.5,
+               label_pt=6.5, words_box=True)
     note(b, 0, 0, p.inner_width, h, st)
     r.write()
 
@@ -623,33 +635,58 @@ def sablon4():
     h = 140.0
     b = p.band('TfrxMasterData', 'MasterData1', h, dataset=T)
     st = Style(header_fill=NAVY, header_text=WHITE, label_fill=PALE_BLUE, outer=True,
-               frame_color=NAVY)
+               frame_color=NAVY, text_pt=10.5, words_box=True)
     note(b, 0, 0, p.inner_width, h, st)
     r.write()
 
 
 def sablon5():
-    # A summary of the notes on the first sheet, then the notes three to a sheet.
+    # A list of the notes with their total first, kept by the creditor; then the notes
+    # themselves, three to a sheet.
     r = Report('Sablon5.fr3', 'Şablon-5: senet dökümlü, sayfada üç senet')
     p = r.new_page(margins=(8, 5, 8, 4))
     w = p.inner_width
-    t = p.band('TfrxReportTitle', 'ReportTitle1', 96.0)
-    t.memo(0, 2, w, 9, 'SENET DÖKÜMÜ', pt=15, bold=True, align='C', valign='C')
-    t.memo(0, 12, w, 5, 'Alacaklı : ' + PAYEE, pt=9)
-    t.memo(0, 17.5, w, 5, 'Borçlu : [%s."BORCLU"]   (T.C. Kimlik No: %s)' % (B, show(B, 'TC_NO')), pt=9)
-    t.memo(0, 23, w, 5, 'Adresi : ' + joined(B, 'ADRES_1', 'ADRES_2'), pt=9)
-    t.memo(0, 31, w * 0.5, 6, 'Senet adedi : [%s]' % f('Fr_R1', 'ADET'), pt=10, bold=True, valign='C')
-    t.memo(w * 0.5, 31, w * 0.5, 6, 'Toplam : [%s."TOPLAM"] TL' % 'Fr_R1', pt=10, bold=True,
-           align='R', valign='C', numeric=True, name='MemoToplam')
-    t.memo(0, 38, w, 10, 'Yalnız : #[Trim(<TSenet_Yazi>)]#', pt=9.5, bold=True, frame=15,
-           fill=LIGHT, valign='C', name='MemoToplamYazi')
-    t.memo(0, 52, w, 30,
-           'Yukarıda adı yazılı borçlu, aşağıda dökümü yapılan ve her biri ayrı ayrı imzalanan'
-           ' senetlerin bedelini, her senedin kendi ödeme gününde ödemeyi kabul eder. Senetlerden'
-           ' birinin vadesinde ödenmemesi halinde müteakip senetler de muaccel olur. Senetler'
-           ' kesildikten sonra bu döküm alacaklıda kalır.', pt=9, align='J')
-    t.line(0, 94, w, 0, width=0.5, style='fsDash', color=bgr(0x999999))
-    b = p.band('TfrxMasterData', 'MasterData1', 96.0, dataset=T)
+    t = p.band('TfrxReportTitle', 'ReportTitle1', 30.0)
+    t.memo(0, 1, w, 9, 'SENET DÖKÜMÜ', pt=15, bold=True, align='C', valign='C',
+           color=bgr(0x1E6B30))
+    rows = [('Alacaklı', PAYEE),
+            ('Borçlu', '[%s."BORCLU"]' % B),
+            ('T.C. Kimlik No', show(B, 'TC_NO')),
+            ('Adresi', joined(B, 'ADRES_1', 'ADRES_2'))]
+    for i, (lab, val) in enumerate(rows):
+        t.memo(0, 11 + i * 4.6, 28, 4.6, lab + ' :', pt=9, bold=True, valign='C', wrap=False)
+        t.memo(28, 11 + i * 4.6, w - 28, 4.6, val, pt=9, valign='C', wrap=False)
+    cols = [('Sıra', 14), ('Düzenleme Tarihi', 34), ('Ödeme Günü', 34), ('Açıklama', w - 14 - 34 - 34 - 44),
+            ('Tutar', 44)]
+    hdr = p.band('TfrxHeader', 'Header1', 6.0)
+    cx = 0
+    for lab, cw in cols:
+        hdr.memo(cx, 0, cw, 6, lab, pt=8.5, bold=True, align='C', valign='C', frame=15,
+                 fill=bgr(0xEAF3EA))
+        cx += cw
+    lst = p.band('TfrxMasterData', 'MasterData1', 5.5, dataset=T)
+    vals = ['[Line]', date('KAYIT_TARIHI'), date('VADE_TARIHI'), show(T, 'NOTLAR'),
+            '[%s."TUTAR"] TL' % T]
+    cx = 0
+    for (lab, cw), val in zip(cols, vals):
+        lst.memo(cx, 0, cw, 5.5, val, pt=8.5, valign='C', frame=15, wrap=False,
+                 align='R' if lab == 'Tutar' else 'L' if lab == 'Açıklama' else 'C',
+                 numeric=lab == 'Tutar')
+        cx += cw
+    ft = p.band('TfrxFooter', 'Footer1', 40.0)
+    ft.memo(0, 0, w - 44, 6, 'TOPLAM ([%s] adet senet)' % f('Fr_R1', 'ADET'), pt=9, bold=True,
+            align='R', valign='C', frame=15, fill=bgr(0xEAF3EA))
+    ft.memo(w - 44, 0, 44, 6, '[Fr_R1."TOPLAM"] TL', pt=9, bold=True, align='R', valign='C',
+            frame=15, fill=bgr(0xEAF3EA), numeric=True, name='MemoToplam')
+    ft.memo(0, 7, w, 6, 'Yalnız : #[Trim(<TSenet_Yazi>)]#', pt=9, bold=True, valign='C',
+            name='MemoToplamYazi')
+    ft.memo(0, 15, w, 17,
+            'Yukarıda adı yazılı borçlu, dökümü yapılan ve her biri ayrı ayrı imzalanan senetlerin'
+            ' bedelini her senedin kendi ödeme gününde ödemeyi kabul eder. Senetlerden birinin'
+            ' vadesinde ödenmemesi halinde müteakip senetler de muaccel olur. Senetler ayrıldıktan'
+            ' sonra bu döküm alacaklıda kalır.', pt=9, align='J')
+    ft.line(0, 37, w, 0, width=0.5, style='fsDash', color=bgr(0x999999))
+    b = p.band('TfrxMasterData', 'MasterData2', 96.0, dataset=T)
     note(b, 0, 0, w, 96.0, Style(compact=True, label_fill=bgr(0xEAF3EA), title_color=bgr(0x1E6B30),
                                  outer=True, frame_color=bgr(0x1E6B30)))
     r.write()
@@ -731,7 +768,7 @@ def sozlesme1():
             frame=15, fill=GREY, numeric=True, name='MemoToplam')
     ft.memo(0, 6.5, w, 6, 'Yalnız : #[Trim(<TSenet_Yazi>)]#', pt=8.5, bold=True, valign='C',
             name='MemoToplamYazi')
-    s = p.band('TfrxReportSummary', 'ReportSummary1', 150.0)
+    s = p.band('TfrxReportSummary', 'ReportSummary1', 98.0)
     clauses = (
         'Madde 2 - Muacceliyet: Senetlerden herhangi birinin vadesinde ödenmemesi halinde, ihtara'
         ' gerek kalmaksızın vadesi gelmemiş diğer senetlerin tamamı muaccel hale gelir ve alacaklı'
@@ -749,10 +786,10 @@ def sozlesme1():
         ' anaparaya mahsup edilir. Kısmi ödeme, muacceliyeti ortadan kaldırmaz.\n'
         'Madde 7 - Yetki: Bu sözleşmeden doğacak uyuşmazlıklarda ' + COURT + ' mahkemeleri ve'
         ' icra daireleri yetkilidir.\n'
-        'Madde 8 - Yürürlük: Yedi maddeden oluşan bu sözleşme taraflarca okunarak '
+        'Madde 8 - Yürürlük: Sekiz maddeden oluşan bu sözleşme taraflarca okunarak '
         '[FormatDateTime(\'dd.mm.yyyy\', <Date>)] tarihinde imza altına alınmıştır.')
-    s.memo(0, 4, w, 112, clauses, pt=9, align='J', line_spacing=3)
-    signatures(s, 0, 122, w, 26)
+    s.memo(0, 3, w, 64, clauses, pt=9, align='J', line_spacing=3, name='MemoMaddeler')
+    signatures(s, 0, 70, w, 26)
     r.write()
 
 

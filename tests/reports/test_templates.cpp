@@ -345,6 +345,26 @@ private Q_SLOTS:
         }
         QCOMPARE(pictures, int(marked[kDemoFile].size()));
     }
+
+    // Without a note print settings row (a company whose settings were never saved) every
+    // template still prints, naming the company as payee.
+    void printsWithoutNoteSettings()
+    {
+        Dataset *ayar = dm->Tbl_Senet_Ayar;
+        while (!ayar->isEmpty())
+            ayar->remove();
+        for (const NoteLayout &l : noteLayouts()) {
+            const PreparedReport &r = render(l.fileName, kDemoFile);
+            QVERIFY2(!r.pages.empty(), qPrintable(l.fileName));
+            if (l.fileName.startsWith(QLatin1String("Senet_A4"))) {
+                const QString text = reporttest::pageTexts(r, 0).join(u'\n');
+                QVERIFY2(text.contains(QStringLiteral("Sayın Deneme veyahut emrühavale yukarıda")), qPrintable(text));
+            }
+        }
+        ayar->transaction()->rollbackRetaining();
+        ayar->fullRefresh();
+        QVERIFY(!ayar->isEmpty());
+    }
 };
 
 QTEST_MAIN(TestTemplates)

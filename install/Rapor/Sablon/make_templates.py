@@ -24,7 +24,6 @@ def bgr(rgb):
 
 
 GREY = bgr(0xEDEDED)
-LIGHT = bgr(0xF6F6F6)
 NAVY = bgr(0x1F3C88)
 PALE_BLUE = bgr(0xE3ECF8)
 DARK_RED = bgr(0x8B1A1A)
@@ -157,7 +156,7 @@ class Container:
             if frame_width:
                 attrs.append(('Frame.Width', num(frame_width)))
         if fill is not None:
-            attrs.append(('Fill.BackColor', fill))
+            attrs.append(('Color', fill))
         if gap is not None:
             attrs += [('GapX', num(gap[0])), ('GapY', num(gap[1]))]
         attrs.append(('HAlign', {'L': 'haLeft', 'R': 'haRight', 'C': 'haCenter', 'J': 'haBlock'}[align]))
@@ -187,7 +186,7 @@ class Container:
         if curve is not None:
             attrs.append(('Curve', str(curve)))
         if fill is not None:
-            attrs.append(('Fill.BackColor', fill))
+            attrs.append(('Color', fill))
         if color:
             attrs.append(('Frame.Color', color))
         attrs.append(('Frame.Width', num(width)))

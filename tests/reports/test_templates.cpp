@@ -248,6 +248,15 @@ private Q_SLOTS:
                 }
             }
 
+            // Where the total of the marked notes is written out, it is their sum in words.
+            for (const PageItem *item : reporttest::itemsNamed(r, p, QStringLiteral("MemoToplamYazi"))) {
+                qint64 cents = 0;
+                for (const Note &n : notes)
+                    cents += qRound64(n.amount * 100);
+                QVERIFY2(item->text.contains(amountInWordsNational(double(cents) / 100).trimmed()),
+                         qPrintable(item->text));
+            }
+
             std::vector<std::pair<QRectF, int>> boxes; // text runs and pictures, with their item
             for (int i = 0; i < int(page.items.size()); ++i) {
                 const PageItem &item = page.items[i];

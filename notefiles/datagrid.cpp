@@ -1,0 +1,464 @@
+#include "notefiles/datagrid.h"
+
+#include "data/dataset.h"
+#include "notefiles/gridbars.h"
+#include "notefiles/memoedit.h"
+#include "platform/errorhandler.h"
+#include "platform/formats.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+namespace {
+
+// Editors of the grid cells by column kind. Enter takes the value and moves to the next cell.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const GridColumn &c = m_model->gridColumn(index.column());
+        switch (c.kind) {
+        case ColumnKind::Memo: {
+            auto *memo = new MemoEdit(parent);
+            memo->setAutoFillBackground(true);
+            connect(memo, &MemoEdit::textCommitted, this,
+                    [this, memo] { Q_EMIT const_cast<GridDelegate *>(this)->commitData(memo); });
+            return memo;
+        }
+        case ColumnKind::Date: {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            line->setInputMask(u"00.00.0000;_"_s);
+            return line;
+        }
+        case ColumnKind::Amount: {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return line;
+        }
+        case ColumnKind::Text: {
+            auto *line = new QLineEdit(parent);
+            line->setFrame(false);
+            const Dataset *ds = m_model->dataset();
+            const int f = ds->fieldIndex(c.field);
+            if (f >= 0) {
+                const fb::Column &col = ds->columns()[size_t(f)];
+                if (col.kind == fb::Column::Kind::Text && col.length >= 4)
+                    line->setMaxLength(int(col.length / 4));
+            }
+            return line;
+        }
+        default:
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        }
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const GridColumn &c = m_model->gridColumn(index.column());
+        const QVariant v = index.data(Qt::EditRole);
+        if (auto *memo = qobject_cast<MemoEdit *>(editor)) {
+            memo->setText(v.toString());
+            return;
+        }
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line)
+            return QStyledItemDelegate::setEditorData(editor, index);
+        switch (c.kind) {
+        case ColumnKind::Date:
+            line->setText(v.isValid() ? formatDate(v.toDate()) : QString());
+            break;
+        case ColumnKind::Amount:
+            line->setText(v.isValid() ? formatKurusPlain(toKurus(v.toDouble())) : QString());
+            break;
+        default:
+            line->setText(v.toString());
+        }
+        line->selectAll();
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        const GridColumn &c = m_model->gridColumn(index.column());
+        if (auto *memo = qobject_cast<MemoEdit *>(editor)) {
+            model->setData(index, memo->text().isEmpty() ? QVariant() : QVariant(memo->text()));
+            return;
+        }
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        const QString text = line->text().trimmed();
+        switch (c.kind) {
+        case ColumnKind::Date: {
+            const bool blank =
+                std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isDigit(); });
+            if (blank) {
+                model->setData(index, QVariant());
+                return;
+            }
+            const auto d = parseDate(text);
+            if (!d) {
+                messages().warn(editor->window(),
+                                u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl "
+                                u"biçiminde giriniz (örnek: 15.01.2026)."_s.arg(text),
+                                u"Uyarı"_s);
+                return;
+            }
+            model->setData(index, *d);
+            return;
+        }
+        case ColumnKind::Amount: {
+            if (text.isEmpty()) {
+                model->setData(index, QVariant());
+                return;
+            }
+            const auto a = parseAmount(text);
+            if (!a) {
+                messages().warn(editor->window(),
+                                u"\"%1\" geçerli bir tutar değil. Tutarı 1.234,56 biçiminde "
+                                u"giriniz."_s.arg(text),
+                                u"Uyarı"_s);
+                return;
+            }
+            model->setData(index, roundAmount(*a));
+            return;
+        }
+        default:
+            model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
+        }
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const GridColumn &c = m_model->gridColumn(index.column());
+        if (c.kind == ColumnKind::PaidIcon || c.kind == ColumnKind::RowIcon) {
+            // Icon cells are not focusable, yet they show their icon at full colour.
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            opt.state |= QStyle::State_Enabled;
+            const QWidget *w = option.widget;
+            QStyle *style = w ? w->style() : QApplication::style();
+            opt.text.clear();
+            opt.icon = QIcon();
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+            const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+            const QRect r =
+                QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(16, 16), option.rect);
+            icon.paint(painter, r);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+                ke->modifiers() == Qt::NoModifier) {
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        if (editor && event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            // Esc first leaves the cell editor, before any window shortcut.
+            event->accept();
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    GridModel *m_model;
+};
+
+} // namespace
+
+DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *dataset, QWidget *parent)
+    : QWidget(parent), m_ds(dataset)
+{
+    setObjectName(name);
+    m_model = new GridModel(viewName + u"Model"_s, dataset, this);
+    m_proxy = new GridProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_view = new QTableView(this);
+    m_view->setObjectName(viewName);
+    m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new GridDelegate(m_model, m_view));
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setFixedHeight(23);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(false);
+    m_view->setSortingEnabled(true);
+    m_view->installEventFilter(this);
+
+    m_footer = new FooterBar(
+        m_view, [this](int column) { return m_footerTexts.value(column); },
+        [this](int column) {
+            return column < m_model->gridColumns().size() &&
+                   m_model->gridColumn(column).kind == ColumnKind::Amount;
+        },
+        this);
+    m_footer->setObjectName(name + u"Footer"_s);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(m_view, 1);
+    lay->addWidget(m_footer);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { syncToDataset(current); });
+    connect(m_ds, &Dataset::scrolled, this, &DataGrid::syncFromDataset);
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!m_editable && index.isValid())
+            Q_EMIT rowActivated();
+    });
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        // The cell editor opens on the first click.
+        if (m_editable && (index.flags() & Qt::ItemIsEditable))
+            m_view->edit(index);
+    });
+    connect(m_model, &GridModel::cellEdited, this,
+            [this](int, const QString &field) { Q_EMIT cellEdited(field); });
+
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::recalculate);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::recalculate);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::recalculate);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::recalculate);
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::recalculate);
+    setEditable(true);
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setGridColumns(columns);
+    QHeaderView *h = m_view->horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
+        m_view->setColumnHidden(i, columns[i].hidden);
+        h->resizeSection(i, columns[i].width);
+    }
+    if (m_filterRow)
+        m_filterRow->rebuild();
+    recalculate();
+}
+
+void DataGrid::setEditable(bool on)
+{
+    m_editable = on;
+    m_model->setReadOnly(!on);
+    if (on) {
+        m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_view->setEditTriggers(
+            QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    } else {
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+}
+
+void DataGrid::sortBy(const QString &columnName, Qt::SortOrder order)
+{
+    const int c = columnIndex(columnName);
+    if (c >= 0)
+        m_view->sortByColumn(c, order);
+}
+
+void DataGrid::setFilterRowPrompt(const QString &prompt)
+{
+    if (!m_filterRow) {
+        m_filterRow = new FilterRow(m_view, m_model, m_proxy, this);
+        m_filterRow->setObjectName(objectName() + u"FilterRow"_s);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_filterRow);
+        m_filterRow->rebuild();
+        connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] {
+            if (m_ds->isActive() && m_proxy->rowCount() > 0 &&
+                !m_view->selectionModel()->currentIndex().isValid())
+                syncToDataset(m_proxy->index(0, 0));
+        });
+    }
+    m_filterRow->setPrompt(prompt);
+}
+
+void DataGrid::setFooterVisible(bool on)
+{
+    m_footer->setVisible(on);
+}
+
+void DataGrid::addSummary(const QString &columnName, Summary kind, const QString &prefix)
+{
+    const int c = columnIndex(columnName);
+    if (c < 0)
+        return;
+    m_summaries.append(SummaryItem{c, kind, prefix});
+    recalculate();
+}
+
+int DataGrid::rowCount() const
+{
+    return m_proxy->rowCount();
+}
+
+qint64 DataGrid::sumCents(const QString &columnName) const
+{
+    const int c = columnIndex(columnName);
+    qint64 sum = 0;
+    if (c < 0)
+        return 0;
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const int src = m_proxy->mapToSource(m_proxy->index(r, c)).row();
+        if (const auto v = m_model->centsAt(src, c))
+            sum += *v;
+    }
+    return sum;
+}
+
+QString DataGrid::footerText(const QString &columnName) const
+{
+    return m_footerTexts.value(columnIndex(columnName));
+}
+
+void DataGrid::setFooterText(const QString &columnName, const QString &text)
+{
+    const int c = columnIndex(columnName);
+    if (c < 0)
+        return;
+    m_footerTexts.insert(c, text);
+    m_footer->update();
+}
+
+void DataGrid::recalculate()
+{
+    for (const SummaryItem &s : std::as_const(m_summaries)) {
+        const QString name = m_model->gridColumn(s.column).name;
+        const QString value =
+            s.kind == Summary::Count ? formatInteger(rowCount()) : formatKurusPlain(sumCents(name));
+        m_footerTexts.insert(s.column, s.prefix + value);
+    }
+    m_footer->update();
+    Q_EMIT summaryRecalculated();
+}
+
+void DataGrid::focusColumn(const QString &columnName)
+{
+    const int c = columnIndex(columnName);
+    const QModelIndex cur = m_view->currentIndex();
+    if (c < 0 || !cur.isValid())
+        return;
+    m_view->setCurrentIndex(m_proxy->index(cur.row(), c));
+}
+
+void DataGrid::setFilterText(const QString &columnName, const QString &text)
+{
+    if (m_filterRow)
+        m_filterRow->setText(columnIndex(columnName), text);
+}
+
+void DataGrid::syncFromDataset()
+{
+    if (m_syncing || !m_ds->isActive() || m_ds->recNo() < 0 || m_ds->recNo() >= m_model->rowCount())
+        return;
+    int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
+    if (column < 0 || m_view->isColumnHidden(column)) {
+        column = 0;
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            if (!m_view->isColumnHidden(c) &&
+                (m_model->flags(m_model->index(0, c)) & Qt::ItemIsEnabled)) {
+                column = c;
+                break;
+            }
+    }
+    const QModelIndex idx = m_proxy->mapFromSource(m_model->index(m_ds->recNo(), column));
+    if (!idx.isValid() || idx == m_view->currentIndex())
+        return;
+    m_syncing = true;
+    const auto flags = m_editable ? QItemSelectionModel::ClearAndSelect
+                                  : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_view->selectionModel()->setCurrentIndex(idx, flags);
+    m_view->scrollTo(idx);
+    m_syncing = false;
+}
+
+void DataGrid::syncToDataset(const QModelIndex &current)
+{
+    if (m_syncing || !current.isValid() || !m_ds->isActive())
+        return;
+    const int row = m_proxy->mapToSource(current).row();
+    if (row < 0 || row == m_ds->recNo())
+        return;
+    m_syncing = true;
+    const bool ok = runGuarded(window(), [&] { m_ds->moveTo(row); });
+    m_syncing = false;
+    if (!ok)
+        syncFromDataset();
+}
+
+void DataGrid::moveToNextCell()
+{
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid())
+        return;
+    const QHeaderView *h = m_view->horizontalHeader();
+    int visual = h->visualIndex(cur.column());
+    int row = cur.row();
+    for (int steps = 0; steps < m_model->columnCount() * 2; ++steps) {
+        if (++visual >= h->count()) {
+            visual = 0;
+            if (++row >= m_proxy->rowCount())
+                return;
+        }
+        const int logical = h->logicalIndex(visual);
+        const QModelIndex next = m_proxy->index(row, logical);
+        if (m_view->isColumnHidden(logical) || !(next.flags() & Qt::ItemIsEnabled))
+            continue;
+        m_view->setCurrentIndex(next);
+        if (next.flags() & Qt::ItemIsEditable)
+            m_view->edit(next);
+        return;
+    }
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (m_editable)
+                moveToNextCell();
+            else if (m_view->currentIndex().isValid())
+                Q_EMIT rowActivated();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ks

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "notefiles/gridmodel.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+
+namespace ks {
+
+class Dataset;
+class FooterBar;
+class FilterRow;
+
+// A grid over a dataset: columns of GridModel kinds with their editors, sorting, an optional
+// filter row, a footer with summaries, and the grid's focused row kept on the dataset's
+// current row both ways. Editing grids post each changed cell at once; lists are read-only
+// with whole-row selection.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Summary { Count, Sum };
+
+    // `viewName` names the table view (the grid's view component).
+    DataGrid(const QString &name, const QString &viewName, Dataset *dataset,
+             QWidget *parent = nullptr);
+
+    void setColumns(const QList<GridColumn> &columns);
+    // Read-only list with whole-row selection, or an editing grid.
+    void setEditable(bool on);
+    bool isEditable() const { return m_editable; }
+    void sortBy(const QString &columnName, Qt::SortOrder order = Qt::AscendingOrder);
+    void setFilterRowPrompt(const QString &prompt); // shows the filter row
+    void setFooterVisible(bool on);
+    // A summary in the footer under a column: "prefix" followed by the count or the sum
+    // (",0.00" for sums, ",0" for counts).
+    void addSummary(const QString &columnName, Summary kind, const QString &prefix = {});
+
+    QTableView *view() const { return m_view; }
+    GridModel *model() const { return m_model; }
+    GridProxy *proxy() const { return m_proxy; }
+    Dataset *dataset() const { return m_ds; }
+    FilterRow *filterRow() const { return m_filterRow; }
+    int columnIndex(const QString &columnName) const { return m_model->columnNamed(columnName); }
+
+    // Rows the grid shows, and sums over them in whole kuruş (empty cells count as nothing).
+    int rowCount() const;
+    qint64 sumCents(const QString &columnName) const;
+    QString footerText(const QString &columnName) const;
+    void setFooterText(const QString &columnName, const QString &text);
+    // Recomputes the footer summaries; summaryRecalculated() follows.
+    void recalculate();
+    // Moves the focused cell to a column of the current row.
+    void focusColumn(const QString &columnName);
+    // The filter row's condition of a column (as typed).
+    void setFilterText(const QString &columnName, const QString &text);
+
+Q_SIGNALS:
+    void summaryRecalculated();
+    void cellEdited(const QString &field);
+    // Double-click or Enter on a read-only list.
+    void rowActivated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void syncFromDataset();
+    void syncToDataset(const QModelIndex &current);
+    void moveToNextCell();
+
+    struct SummaryItem
+    {
+        int column;
+        Summary kind;
+        QString prefix;
+    };
+
+    Dataset *m_ds;
+    GridModel *m_model;
+    GridProxy *m_proxy;
+    QTableView *m_view;
+    FooterBar *m_footer;
+    FilterRow *m_filterRow = nullptr;
+    QList<SummaryItem> m_summaries;
+    QHash<int, QString> m_footerTexts;
+    bool m_editable = true;
+    bool m_syncing = false;
+};
+
+} // namespace ks

@@ -1,0 +1,512 @@
+// Note file editing in the main window: the editor, add / change / save / cancel / delete as
+// one unit of work on the shared transaction, and the debtor tab with its take-over.
+#include "test_notefile_fixture.h"
+
+#include "notefiles/datagrid.h"
+#include "notefiles/gridbars.h"
+#include "notefiles/memoedit.h"
+#include "notefiles/propertygrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace ks;
+
+namespace {
+
+QLineEdit *lineOf(PropertyGrid *g, const QString &field)
+{
+    QWidget *e = g->editor(g->rowOfField(field));
+    if (auto *combo = qobject_cast<QComboBox *>(e))
+        return combo->lineEdit();
+    if (auto *memo = qobject_cast<MemoEdit *>(e))
+        return memo->lineEdit();
+    return qobject_cast<QLineEdit *>(e);
+}
+
+const QString kPhoneHint = QStringLiteral("İçeriği silmek için DELETE tuşluna basınız");
+
+} // namespace
+
+class TestNoteFile : public QObject
+{
+    Q_OBJECT
+    test::MainWindowFixture f;
+
+    Dataset *borclu() const { return f.dm->Tbl_Senet_Borclu; }
+
+    // Types into the editor row of a field as a user would.
+    void type(TFRMANAFORM &w, const QString &field, const QString &text)
+    {
+        QLineEdit *l = lineOf(w.noteFileEditor(), field);
+        QVERIFY(l);
+        l->selectAll();
+        QTest::keyClick(l, Qt::Key_Delete);
+        // Key by key, Turkish letters included, as the keyboard sends them.
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(l, &press);
+            QApplication::sendEvent(l, &release);
+        }
+    }
+
+    void seedDebtorCards()
+    {
+        f.execCompany("INSERT INTO BORCLU (ID, BORCLU, ADRES_1, VERGI_DAIRESI, TC_NO, TELEFON_1) "
+                      "VALUES (1, 'AYŞE YILMAZ', 'ATATÜRK CAD. 12', 'KIZILAY', '12345678901', "
+                      "'0312 555 11 22')");
+        f.execCompany(
+            "INSERT INTO BORCLU (ID, BORCLU, ADRES_1) VALUES (2, 'AYHAN KAYA', 'İNÖNÜ SOK. 3')");
+        f.execCompany("INSERT INTO BORCLU (ID, BORCLU) VALUES (3, 'MEHMET ÖZ')");
+    }
+
+private Q_SLOTS:
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void editorRows()
+    {
+        TFRMANAFORM &w = f.open();
+        PropertyGrid *g = w.noteFileEditor();
+        QStringList rows;
+        for (const QString &name : g->rowNames())
+            rows << (g->isCategory(name) ? QString("# " + g->caption(name))
+                                         : QString(g->caption(name) + "=" + g->field(name)));
+        QCOMPARE(rows, (QStringList{"# BORÇLU BİLGİLERİ",
+                                    "Borçlu Adı=BORCLU",
+                                    "Adres=ADRES_1",
+                                    "Adres Devamı=ADRES_2",
+                                    "T.C. Numarası=TC_NO",
+                                    "Vergi Dairesi=VERGI_DAIRESI",
+                                    "Vergi No=VERGI_NO",
+                                    "Telefon 1=TELEFON_1",
+                                    "Telefon 2=TELEFON_2",
+                                    "Telefon 3=TELEFON_3",
+                                    "Ek Bilgiler=",
+                                    "Ek Bilgi 1=EK_BILGI_1",
+                                    "Ek Bilgi 2=EK_BILGI_2",
+                                    "Ek Bilgi 3=EK_BILGI_3",
+                                    "Ek Bilgi 4=EK_BILGI_4",
+                                    "Özel Kod=OZEL_KOD",
+                                    "# KEFİL 1 BİLGİLERİ",
+                                    "Kefil Adı=KEFIL",
+                                    "Adres=KEFIL_ADRES_1",
+                                    "Adres Devamı=KEFIL_ADRES_2",
+                                    "T.C. Numarası=KEFIL_TC_NO",
+                                    "Vergi Dairesi=KEFIL_VD",
+                                    "Vergi No=KEFIL_VN",
+                                    "Telefon 1=KEFIL_TELEFON_1",
+                                    "Telefon 2=KEFIL_TELEFON_2",
+                                    "# KEFİL 2 BİLGİLERİ",
+                                    "Kefil Adı=KEFIL2",
+                                    "Adres=KEFIL2_ADRES_1",
+                                    "Adres Devamı=KEFIL2_ADRES_2",
+                                    "Vergi Dairesi=KEFIL2_VD",
+                                    "Vergi No=KEFIL2_VN",
+                                    "T.C. Numarası=KEFIL2_TC_NO",
+                                    "Telefon 1=KEFIL2_TELEFON_1",
+                                    "Telefon 2=KEFIL2_TELEFON_2",
+                                    "# DİĞER BİLGİLER",
+                                    "Notlar=NOTLAR"}));
+        QCOMPARE(g->labelWidth(), 89);
+        // Editors by kind.
+        QVERIFY(w.findChild<QToolButton *>("cxDBVerticalGrid1DBEditorRow1Button"));
+        QVERIFY(qobject_cast<QComboBox *>(g->editor(g->rowOfField("OZEL_KOD"))));
+        QVERIFY(qobject_cast<MemoEdit *>(g->editor(g->rowOfField("NOTLAR"))));
+        QLineEdit *phone3 = lineOf(g, "TELEFON_3");
+        QVERIFY(!phone3->inputMask().isEmpty());
+        QVERIFY(!g->isRowVisible(g->rowOfField("TELEFON_3")));
+        // Hints on the debtor's and the first guarantor's telephones only.
+        for (const char *field :
+             {"TELEFON_1", "TELEFON_2", "TELEFON_3", "KEFIL_TELEFON_1", "KEFIL_TELEFON_2"})
+            QCOMPARE(g->hint(g->rowOfField(field)), kPhoneHint);
+        QVERIFY(g->hint(g->rowOfField("KEFIL2_TELEFON_1")).isEmpty());
+        // "Ek Bilgiler" starts folded.
+        QVERIFY(!g->isExpanded("cxDBVerticalGrid1EditorRow1"));
+        QVERIFY(!g->isRowVisible(g->rowOfField("EK_BILGI_1")));
+        g->setExpanded("cxDBVerticalGrid1EditorRow1", true);
+        QVERIFY(g->isRowVisible(g->rowOfField("EK_BILGI_1")));
+    }
+
+    // Disabled while browsing; Enter walks the visible rows; typing raises the changed flag.
+    void editorStates()
+    {
+        f.seedNoteFile("ALİ");
+        TFRMANAFORM &w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        PropertyGrid *g = w.noteFileEditor();
+        QVERIFY(!g->isEditingEnabled());
+        QVERIFY(!lineOf(g, "BORCLU")->isEnabled());
+        QCOMPARE(lineOf(g, "BORCLU")->text(), QStringLiteral("ALİ"));
+
+        w.action("dxBarButton3")->trigger(); // Kayıt Değiştir
+        QVERIFY(g->isEditingEnabled());
+        QVERIFY(lineOf(g, "BORCLU")->isEnabled());
+        QCOMPARE(g->focusedRow(), g->rowOfField("BORCLU"));
+        QCOMPARE(borclu()->state(), Dataset::State::Edit);
+        QCOMPARE(f.dm->Tbl_Tanimlar->state(), Dataset::State::Edit);
+        QCOMPARE(w.noteFileChanged(), 0);
+
+        QTest::keyClick(lineOf(g, "BORCLU"), Qt::Key_Return);
+        QCOMPARE(g->focusedRow(), g->rowOfField("ADRES_1"));
+        // From "Telefon 2": the hidden "Telefon 3" and the folded rows are passed over.
+        g->focusRow(g->rowOfField("TELEFON_2"));
+        QTest::keyClick(lineOf(g, "TELEFON_2"), Qt::Key_Return);
+        QCOMPARE(g->focusedRow(), g->rowOfField("OZEL_KOD"));
+
+        type(w, "BORCLU", "ALİ VELİ");
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("ALİ VELİ"));
+        QCOMPARE(w.noteFileChanged(), 1);
+
+        w.action("dxBarButton1")->trigger(); // Kaydet
+        QVERIFY(!g->isEditingEnabled());
+        QCOMPARE(w.noteFileChanged(), 0);
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU").toString(),
+                 QStringLiteral("ALİ VELİ"));
+        QCOMPARE(borclu()->state(), Dataset::State::Browse);
+        QCOMPARE(f.dm->Tbl_Tanimlar->state(), Dataset::State::Browse);
+    }
+
+    void specialCodeAndMemo()
+    {
+        f.seedNoteFile("ALİ");
+        QFile codes(f.program->filePath("Ayarlar/Ozel_Kod.ini"));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write("BAYI\r\nPESIN\r\n");
+        codes.close();
+        TFRMANAFORM &w = f.open();
+        PropertyGrid *g = w.noteFileEditor();
+        w.changeNoteFile();
+        auto *combo = qobject_cast<QComboBox *>(g->editor(g->rowOfField("OZEL_KOD")));
+        combo->setCurrentIndex(1);
+        QCOMPARE(borclu()->value("OZEL_KOD").toString(), QStringLiteral("PESIN"));
+        // A new code goes to the top of the list for this run; the file stays as it was.
+        type(w, "OZEL_KOD", "VIP");
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(g->dropDownItems(g->rowOfField("OZEL_KOD")),
+                 (QStringList{"VIP", "BAYI", "PESIN"}));
+        QCOMPARE(borclu()->value("OZEL_KOD").toString(), QStringLiteral("VIP"));
+        QCOMPARE(QFileInfo(codes).size(), 13);
+
+        auto *memo = qobject_cast<MemoEdit *>(g->editor(g->rowOfField("NOTLAR")));
+        memo->openPopup();
+        memo->popupEditor()->setPlainText("Birinci satır\nİkinci satır");
+        memo->acceptPopup();
+        QCOMPARE(borclu()->value("NOTLAR").toString(),
+                 QStringLiteral("Birinci satır\nİkinci satır"));
+        w.saveNoteFile();
+        QCOMPARE(f.committed("select NOTLAR from SENET_BORCLU").toString(),
+                 QStringLiteral("Birinci satır\nİkinci satır"));
+        QCOMPARE(f.committed("select OZEL_KOD from SENET_BORCLU").toString(),
+                 QStringLiteral("VIP"));
+    }
+
+    // Kayıt Ekle + notes + Kaydet commits all of it; Vazgeç instead leaves no trace.
+    void addThenSaveOrCancel_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("Kaydet") << true;
+        QTest::newRow("Vazgeç") << false;
+    }
+    void addThenSaveOrCancel()
+    {
+        QFETCH(bool, save);
+        f.seedNoteFile("MEVCUT", {50});
+        TFRMANAFORM &w = f.open();
+        w.action("dxBarLargeButton8")->trigger(); // Kayıt Ekle
+        QCOMPARE(w.upperPages()->currentIndex(), 0);
+        QCOMPARE(borclu()->state(), Dataset::State::Edit);
+        const int id = borclu()->value("ID").toInt();
+        // Written at once, not yet committed.
+        QCOMPARE(f.committedCount("SENET_BORCLU"), 1);
+        type(w, "BORCLU", "YENİ BORÇLU");
+        type(w, "KEFIL", "YENİ KEFİL");
+        w.addSingleNote();
+        w.addSingleNote();
+        w.addCollection();
+        QCOMPARE(f.dm->Tbl_Senet_Tutar->recordCount(), 2);
+        QCOMPARE(f.committedCount("SENET_TUTAR"), 1);
+
+        w.action(save ? "dxBarButton1" : "dxBarButton2")->trigger();
+        QCOMPARE(f.msgs->shown().size(), 0);
+        QCOMPARE(w.noteFileChanged(), 0);
+        QVERIFY(!w.noteFileEditor()->isEditingEnabled());
+        const QString where = QString("SENET_TUTAR where SENET_BORCLU_ID = %1").arg(id);
+        if (save) {
+            QCOMPARE(f.committed(QString("select BORCLU from SENET_BORCLU where ID = %1").arg(id))
+                         .toString(),
+                     QStringLiteral("YENİ BORÇLU"));
+            QCOMPARE(f.committedCount(where), 2);
+            QCOMPARE(f.committedCount(QString("SENET_TAHSILAT where SENET_BORCLU_ID = %1").arg(id)),
+                     1);
+            QCOMPARE(borclu()->value("ID").toInt(), id); // back on the row it was on
+            QCOMPARE(f.dm->Tbl_Senet_Tutar->recordCount(), 2);
+        } else {
+            QCOMPARE(f.committedCount("SENET_BORCLU"), 1);
+            QCOMPARE(f.committedCount(where), 0);
+            QCOMPARE(borclu()->recordCount(), 1);
+            QVERIFY(!borclu()->locate("ID", id));
+            QCOMPARE(w.noteFileList()->rowCount(), 1);
+        }
+    }
+
+    // Two adds without typing leave two empty note files for the next save or cancel.
+    void twoEmptyAdds_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Kaydet") << true << 2;
+        QTest::newRow("Vazgeç") << false << 0;
+    }
+    void twoEmptyAdds()
+    {
+        QFETCH(bool, save);
+        QFETCH(int, rows);
+        TFRMANAFORM &w = f.open();
+        w.addNoteFile();
+        w.addNoteFile();
+        QVERIFY(f.msgs->shown().isEmpty());
+        QCOMPARE(borclu()->recordCount(), 2);
+        save ? w.saveNoteFile() : w.cancelNoteFile();
+        QCOMPARE(f.committedCount("SENET_BORCLU"), rows);
+        QCOMPARE(borclu()->recordCount(), rows);
+    }
+
+    // With the changed flag up, adding first asks; No discards the earlier work.
+    void pendingChangesQuestion_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("committedName");
+        QTest::newRow("Yes saves") << true << "DEĞİŞTİ";
+        QTest::newRow("No cancels") << false << "ALİ";
+    }
+    void pendingChangesQuestion()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QString, committedName);
+        f.seedNoteFile("ALİ", {100}, {}, 101);
+        TFRMANAFORM &w = f.open();
+        w.changeNoteFile();
+        type(w, "BORCLU", "DEĞİŞTİ");
+        f.msgs->enqueue(answer ? Messages::Yes : Messages::No);
+        w.addNoteFile();
+        QCOMPARE(f.msgs->texts(),
+                 QStringList{"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"});
+        QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Onay"));
+        QCOMPARE(f.msgs->shown().first().icon, Messages::Information);
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU where ID = 101").toString(),
+                 committedName);
+        // The new note file is pending on top of that.
+        QCOMPARE(borclu()->recordCount(), 2);
+        QVERIFY(w.noteFileEditor()->isEditingEnabled());
+        QCOMPARE(w.noteFileChanged(), 0);
+    }
+
+    void changeOnEmptyListStartsANoteFile()
+    {
+        TFRMANAFORM &w = f.open();
+        w.changeNoteFile();
+        QCOMPARE(borclu()->state(), Dataset::State::Insert);
+        type(w, "BORCLU", "İLK");
+        w.saveNoteFile();
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU").toString(), QStringLiteral("İLK"));
+    }
+
+    // Kayıt Sil: notes, collections and the note file go, uncommitted; Vazgeç brings them back,
+    // leaving the program commits them.
+    void deleteNoteFile_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("Vazgeç restores") << "cancel";
+        QTest::newRow("exit commits") << "exit";
+        QTest::newRow("Kaydet commits") << "save";
+    }
+    void deleteNoteFile()
+    {
+        QFETCH(QString, then);
+        f.seedNoteFile("ALİ", {100, 200, 300}, {50, 60}, 5);
+        f.seedNoteFile("VELİ", {400}, {}, 6);
+        TFRMANAFORM &w = f.open();
+        QCOMPARE(borclu()->value("ID").toInt(), 5);
+        f.msgs->enqueue(Messages::Yes);
+        w.action("dxBarButton13")->trigger(); // Kayıt Sil
+        QCOMPARE(f.msgs->texts(),
+                 QStringList{"Borçlunun tüm senet ve tahsilatlarını silmek istiyor musunuz?"});
+        QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Dikkat"));
+        QCOMPARE(f.msgs->shown().first().icon, Messages::Warning);
+        QCOMPARE(borclu()->recordCount(), 1);
+        QCOMPARE(borclu()->value("ID").toInt(), 6); // moved to a neighbour
+        QCOMPARE(f.dm->Tbl_Senet_Tutar->recordCount(), 1);
+        QCOMPARE(f.committedCount("SENET_TUTAR"), 4); // not yet committed
+
+        const int notes = then == "cancel" ? 4 : 1;
+        const int collections = then == "cancel" ? 2 : 0;
+        if (then == "cancel") {
+            w.cancelNoteFile();
+            QCOMPARE(borclu()->recordCount(), 2);
+            QVERIFY(borclu()->locate("ID", 5));
+            QCOMPARE(f.dm->Tbl_Senet_Tutar->recordCount(), 3);
+            QCOMPARE(f.dm->Tbl_Senet_Tahsilat->recordCount(), 2);
+        } else if (then == "save") {
+            w.saveNoteFile();
+        } else {
+            f.msgs->enqueue(Messages::Yes);
+            w.exitProgram();
+        }
+        QCOMPARE(f.committedCount("SENET_TUTAR"), notes);
+        QCOMPARE(f.committedCount("SENET_TAHSILAT"), collections);
+        QCOMPARE(f.committedCount("SENET_BORCLU where ID = 5"), then == "cancel" ? 1 : 0);
+    }
+
+    void deleteRefusals()
+    {
+        f.seedNoteFile("ALİ", {100});
+        TFRMANAFORM &w = f.open();
+        f.msgs->enqueue(Messages::No);
+        w.deleteNoteFile();
+        QCOMPARE(borclu()->recordCount(), 1);
+        QCOMPARE(f.dm->Tbl_Senet_Tutar->recordCount(), 1);
+        w.close();
+        f.w.reset();
+
+        f.setUp();
+        TFRMANAFORM &w2 = f.open();
+        w2.deleteNoteFile();
+        QCOMPARE(f.msgs->texts(), QStringList{"Silinecek kayıt bulunamadı !"});
+        QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Uyarı"));
+        QCOMPARE(f.msgs->shown().first().kind, Messages::Kind::Warn);
+    }
+
+    // Kaydet while browsing commits what the grids left pending, and nothing else changes.
+    void saveWhileBrowsing()
+    {
+        f.seedNoteFile("ALİ", {100});
+        TFRMANAFORM &w = f.open();
+        w.addSingleNote();
+        QCOMPARE(f.committedCount("SENET_TUTAR"), 1);
+        w.saveNoteFile();
+        QCOMPARE(f.committedCount("SENET_TUTAR"), 2);
+        QVERIFY(!w.noteFileEditor()->isEditingEnabled());
+    }
+
+    void debtorTab()
+    {
+        seedDebtorCards();
+        TFRMANAFORM &w = f.open();
+        QVERIFY(!f.dm->Tbl_Cari_Kart->isActive());
+        w.upperPages()->setCurrentIndex(1);
+        QVERIFY(f.dm->Tbl_Cari_Kart->isActive());
+        DataGrid *g = w.debtorGrid();
+        QTableView *v = g->view();
+        QCOMPARE(v->objectName(), QStringLiteral("cxGrid3DBTableView1"));
+        QStringList captions;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (!v->isColumnHidden(c))
+                captions << v->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(captions, (QStringList{"", "Borçlu Adı", "Adres", "Adres Devamı", "Vergi Dairesi",
+                                        "Vergi No", "T.C. No"}));
+        QCOMPARE(g->filterRow()->prompt(),
+                 QStringLiteral("Arama ve Filtreleme için tıklayınız ..."));
+        QVERIFY(g->filterRow()->showsPrompt());
+        QCOMPARE(g->footerText("cxGrid3DBTableView1BORCLU"), QStringLiteral("3"));
+        // The filter row narrows the display only, ignoring letter case; % is a pattern.
+        g->setFilterText("cxGrid3DBTableView1BORCLU", "ayşe yılmaz");
+        QCOMPARE(g->rowCount(), 1);
+        g->setFilterText("cxGrid3DBTableView1BORCLU", "ay%");
+        QCOMPARE(g->rowCount(), 2);
+        QCOMPARE(g->footerText("cxGrid3DBTableView1BORCLU"), QStringLiteral("2"));
+        QCOMPARE(f.dm->Tbl_Cari_Kart->recordCount(), 3);
+        g->setFilterText("cxGrid3DBTableView1BORCLU", "");
+        QCOMPARE(g->rowCount(), 3);
+
+        w.findChild<QToolButton *>("cxButton3")->click(); // Senet Bilgisine Git
+        QCOMPARE(w.upperPages()->currentIndex(), 0);
+    }
+
+    void takeOverDebtor_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("<< Borçlu Seç") << "button";
+        QTest::newRow("double-click") << "double";
+        QTest::newRow("Enter") << "enter";
+    }
+    void takeOverDebtor()
+    {
+        QFETCH(QString, how);
+        seedDebtorCards();
+        f.seedNoteFile("ESKİ AD", {100}, {}, 8);
+        TFRMANAFORM &w = f.open();
+        w.upperPages()->setCurrentIndex(1);
+        QTableView *v = w.debtorGrid()->view();
+        const QModelIndex first = v->model()->index(0, 1);
+        v->setCurrentIndex(first);
+        QCOMPARE(f.dm->Tbl_Cari_Kart->value("ID").toInt(), 1);
+
+        f.msgs->enqueue(Messages::Yes);
+        if (how == "button")
+            w.findChild<QToolButton *>("cxButton2")->click();
+        else if (how == "double")
+            Q_EMIT v->doubleClicked(first);
+        else
+            QTest::keyClick(v, Qt::Key_Return);
+        QCOMPARE(f.msgs->texts(),
+                 QStringList{"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"});
+        QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Bilgi"));
+        QCOMPARE(w.upperPages()->currentIndex(), 0);
+        // The database copied the card's particulars; written, not committed; no flag.
+        QCOMPARE(borclu()->value("BORCLU_ID").toInt(), 1);
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("AYŞE YILMAZ"));
+        QCOMPARE(borclu()->value("TC_NO").toString(), QStringLiteral("12345678901"));
+        QCOMPARE(lineOf(w.noteFileEditor(), "ADRES_1")->text(), QStringLiteral("ATATÜRK CAD. 12"));
+        QCOMPARE(borclu()->state(), Dataset::State::Browse);
+        QCOMPARE(w.noteFileChanged(), 0);
+        QVERIFY(!w.noteFileEditor()->isEditingEnabled());
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU where ID = 8").toString(),
+                 QStringLiteral("ESKİ AD"));
+        w.saveNoteFile();
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU where ID = 8").toString(),
+                 QStringLiteral("AYŞE YILMAZ"));
+    }
+
+    void takeOverRefusedOrWithoutNoteFile()
+    {
+        seedDebtorCards();
+        TFRMANAFORM &w = f.open();
+        w.upperPages()->setCurrentIndex(1);
+        f.msgs->enqueue(Messages::No);
+        w.takeOverDebtor();
+        QCOMPARE(borclu()->recordCount(), 0);
+        QCOMPARE(w.upperPages()->currentIndex(), 1);
+        // Without any note file the take-over starts one holding only the debtor.
+        f.msgs->enqueue(Messages::Yes);
+        w.takeOverDebtor();
+        QCOMPARE(borclu()->recordCount(), 1);
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("AYŞE YILMAZ"));
+        w.saveNoteFile();
+        QCOMPARE(f.committedCount("SENET_BORCLU where BORCLU_ID = 1"), 1);
+    }
+
+    // The ellipsis of "Borçlu Adı" opens what is attached to it (the register's selection).
+    void debtorEllipsis()
+    {
+        TFRMANAFORM &w = f.open();
+        int opened = 0;
+        w.setCommandHandler("cxDBVerticalGrid1DBEditorRow1", [&] { ++opened; });
+        auto *b = w.findChild<QToolButton *>("cxDBVerticalGrid1DBEditorRow1Button");
+        QVERIFY(!b->isEnabled());
+        w.addNoteFile();
+        QVERIFY(b->isEnabled());
+        b->click();
+        QCOMPARE(opened, 1);
+    }
+};
+
+QTEST_MAIN(TestNoteFile)
+#include "test_notefile.moc"

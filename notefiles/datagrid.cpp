@@ -213,6 +213,9 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->setAlternatingRowColors(true);
+    QPalette pal = m_view->palette();
+    pal.setColor(QPalette::AlternateBase, QColor(244, 247, 251));
+    m_view->setPalette(pal);
     m_view->setWordWrap(false);
     m_view->setSortingEnabled(true);
     m_view->installEventFilter(this);

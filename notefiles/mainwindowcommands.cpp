@@ -1,0 +1,57 @@
+#include "notefiles/mainwindowcommands.h"
+
+#include "admin/backup.h"
+#include "admin/helplinks.h"
+#include "data/appcontext.h"
+#include "notefiles/AnaForm.h"
+#include "notefiles/TaksitGirisi.h"
+#include "reports/DtModulRapor.h"
+#include "reports/noteprint.h"
+
+#include <QTabWidget>
+
+namespace ks {
+
+void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
+{
+    TFRMANAFORM *win = &w;
+    AppContext *c = &ctx;
+    w.setOfferBackup([win, c] {
+        TFrm_Backup backup(*c, win);
+        backup.exec();
+    });
+    w.setOpenInstalmentPlan([win, c] {
+        TFrm_Taksit_Giris plan(*c, win);
+        plan.exec();
+    });
+    auto noteSettings = [win] { win->upperPages()->setCurrentIndex(2); };
+    w.setStartupWindows({}, [win, noteSettings] { help::showFirstUseGuide(win, noteSettings); });
+
+    // "Senet Yazdır": every layout runs the print routine with its code, then the preview.
+    for (const NoteLayout &layout : noteLayouts()) {
+        const int code = layout.code;
+        w.setCommandHandler(layout.objectName, [win, c, code] {
+            prepareNotePrint(*c, code);
+            c->rapor->showReport(win);
+        });
+    }
+
+    w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
+    w.setCommandHandler(QStringLiteral("dxBarButton26"),
+                        [win, noteSettings] { help::showFirstUseGuide(win, noteSettings); });
+    w.setCommandHandler(QStringLiteral("dxBarButton7"), [] { help::openWebSite(); });
+    w.setCommandHandler(QStringLiteral("dxBarButton66"), [] { help::mailMaker(); });
+    w.setCommandHandler(QStringLiteral("dxBarButton14"), [win] { help::showAbout(win); });
+    w.setCommandHandler(QStringLiteral("dxBarButton67"), [win] { help::showProgramFolder(win); });
+}
+
+QWidget *openMainWindow(AppContext &ctx)
+{
+    auto *w = new TFRMANAFORM(ctx);
+    connectMainWindowCommands(*w, ctx);
+    w->show();
+    w->openStartupWindows();
+    return w;
+}
+
+} // namespace ks

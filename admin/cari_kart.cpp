@@ -314,11 +314,19 @@ qint64 takeOverDebtor(TFrm_DataModule &dm)
     files->open();
     files->edit();
     files->setValue(u"BORCLU_ID"_s, debtor);
-    // The database copies a saved card's particulars when the row is written; copying them
-    // here as well covers a card still pending in the register's own transaction.
-    for (const QString &f : sharedFields())
-        files->setValue(f, cards->value(f));
+    // Written and read back: the database fills in the particulars of the saved card.
     files->refresh();
+    // The register's own transaction may hold a card, or changes to it, that the note file's
+    // transaction cannot see yet; the note file takes the card as the register shows it.
+    bool differs = false;
+    for (const QString &f : sharedFields())
+        differs = differs || files->value(f).toString() != cards->value(f).toString();
+    if (differs) {
+        files->edit();
+        for (const QString &f : sharedFields())
+            files->setValue(f, cards->value(f));
+        files->refresh();
+    }
     cards->post();
     dm.Transaction->commitRetaining();
     return debtor;

@@ -20,12 +20,12 @@ class GuardedSortProxy;
 enum class CariKartMode { Define = 1, Select = 2 };
 
 // The take-over of "<< Kayıt Seç": the current note file gets the current debtor card's ID in
-// BORCLU_ID, is written and read back (the card's particulars come with it), the register's
-// pending edit is posted in Transaction1 and the note-file transaction is committed retaining.
-// The particulars are also copied by the command itself, so a card not yet saved in the
-// register reaches the note file too. Opens the note file list when it is closed; with no
-// note file at all a new one is started. Throws ks::Error when the register has no card.
-// Returns the card's ID.
+// BORCLU_ID, is written and read back (the database copies the saved card's particulars),
+// the register's pending edit is posted in Transaction1 and the note-file transaction is
+// committed retaining. When the register shows the card otherwise than it is saved (a new
+// card, or changes not yet saved), the note file takes the particulars as shown. Opens the
+// note file list when it is closed; with no note file at all a new one is started. Throws
+// ks::Error when the register has no card. Returns the card's ID.
 qint64 takeOverDebtor(TFrm_DataModule &dm);
 
 // "Borçlu Tanımları": the debtor cards, edited in place.

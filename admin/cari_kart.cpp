@@ -32,15 +32,25 @@ namespace {
 // The particulars a note file shares with a debtor card.
 const QStringList &sharedFields()
 {
-    static const QStringList f{u"BORCLU"_s,    u"OZEL_KOD"_s,  u"ADRES_1"_s,
-                               u"ADRES_2"_s,   u"VERGI_DAIRESI"_s, u"VERGI_NO"_s,
-                               u"TC_NO"_s,     u"TELEFON_1"_s, u"TELEFON_2"_s,
-                               u"TELEFON_3"_s, u"NOTLAR"_s};
+    static const QStringList f{u"BORCLU"_s,        u"OZEL_KOD"_s,  u"ADRES_1"_s, u"ADRES_2"_s,
+                               u"VERGI_DAIRESI"_s, u"VERGI_NO"_s,  u"TC_NO"_s,   u"TELEFON_1"_s,
+                               u"TELEFON_2"_s,     u"TELEFON_3"_s, u"NOTLAR"_s};
     return f;
 }
 
-enum Column { ColId, ColName, ColTcNo, ColAddress1, ColAddress2, ColTaxOffice, ColTaxNumber,
-              ColPhone1, ColPhone2, ColNotes, ColCount };
+enum Column {
+    ColId,
+    ColName,
+    ColTcNo,
+    ColAddress1,
+    ColAddress2,
+    ColTaxOffice,
+    ColTaxNumber,
+    ColPhone1,
+    ColPhone2,
+    ColNotes,
+    ColCount
+};
 constexpr int kFixedFirst = ColName; // the left band: "Borçlu Adı" and "T.C. No"
 constexpr int kFixedLast = ColTcNo;
 
@@ -126,24 +136,21 @@ public:
 class RegisterView : public QTableView
 {
 public:
-    explicit RegisterView(QWidget *parent) : QTableView(parent)
-    {
-        m_fixed = new Overlay(this);
-    }
+    explicit RegisterView(QWidget *parent) : QTableView(parent) { m_fixed = new Overlay(this); }
 
     void setup(QAbstractItemModel *model)
     {
         setModel(model);
         m_fixed->setModel(model);
         m_fixed->setSelectionModel(selectionModel());
-        for (QTableView *v : {static_cast<QTableView *>(this), static_cast<QTableView *>(m_fixed)}) {
+        for (QTableView *v :
+             {static_cast<QTableView *>(this), static_cast<QTableView *>(m_fixed)}) {
             v->setSelectionBehavior(QAbstractItemView::SelectRows);
             v->setSelectionMode(QAbstractItemView::SingleSelection);
             v->setAlternatingRowColors(true);
-            v->setEditTriggers(QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed |
-                               QAbstractItemView::SelectedClicked);
+            v->setEditTriggers(
+                QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
             v->verticalHeader()->hide();
             v->verticalHeader()->setDefaultSectionSize(22);
             v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -173,10 +180,10 @@ public:
                         columnWidth(section) != size)
                         setColumnWidth(section, size);
                 });
-        connect(m_fixed->verticalScrollBar(), &QAbstractSlider::valueChanged,
-                verticalScrollBar(), &QAbstractSlider::setValue);
-        connect(verticalScrollBar(), &QAbstractSlider::valueChanged,
-                m_fixed->verticalScrollBar(), &QAbstractSlider::setValue);
+        connect(m_fixed->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_fixed->verticalScrollBar(),
+                &QAbstractSlider::setValue);
         placeOverlay();
         m_fixed->show();
     }
@@ -364,8 +371,7 @@ TFrm_Cari_Kart::TFrm_Cari_Kart(AppContext &ctx, CariKartMode mode, QWidget *pare
     m_grid->setup(m_proxy);
     m_grid->fixedPart()->setObjectName(u"cxGrid1Sabit"_s);
     m_grid->setItemDelegate(new RegisterDelegate(cards, m_model, m_grid));
-    m_grid->fixedPart()->setItemDelegate(
-        new RegisterDelegate(cards, m_model, m_grid->fixedPart()));
+    m_grid->fixedPart()->setItemDelegate(new RegisterDelegate(cards, m_model, m_grid->fixedPart()));
     m_grid->setColumnHidden(ColId, true);
     const int widths[ColCount] = {0, 190, 100, 200, 150, 120, 100, 105, 105, 180};
     for (int c = ColName; c < ColCount; ++c)

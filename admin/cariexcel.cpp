@@ -25,7 +25,7 @@ namespace ks {
 
 namespace {
 
-constexpr int kMaxColumn = 256;   // an .xls sheet has columns A to IV
+constexpr int kMaxColumn = 256; // an .xls sheet has columns A to IV
 constexpr int kMaxRow = 65536;
 
 struct FieldInfo
@@ -88,7 +88,7 @@ QString checkImportSettings(const DebtorImportSettings &s)
         if (c < 1 || c > kMaxColumn)
             return u"%1 için kolon numarası 1 ile %2 arasında olmalıdır. Aktarılmayacak "
                    u"kolonları -1 olarak giriniz."_s.arg(fields()[size_t(f)].name)
-                .arg(kMaxColumn);
+                       .arg(kMaxColumn);
     }
     if (s.firstRow < 1)
         return u"Aktarım Yapılacak Kayıt Sayısını Seçiniz !"_s;
@@ -175,8 +175,8 @@ TFrm_Excel::TFrm_Excel(AppContext &ctx, QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
-    auto *intro = new QLabel(u"Aktarım yapılacak alanların Excel'deki  kolon numaralarını giriniz :"_s,
-                             this);
+    auto *intro =
+        new QLabel(u"Aktarım yapılacak alanların Excel'deki  kolon numaralarını giriniz :"_s, this);
     intro->setObjectName(u"Label_Baslik"_s);
     QFont bold = intro->font();
     bold.setBold(true);
@@ -187,8 +187,7 @@ TFrm_Excel::TFrm_Excel(AppContext &ctx, QWidget *parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
     grid->setColumnStretch(2, 1);
-    const auto addBox = [&](int row, const QString &label, const QString &name, int min,
-                            int max) {
+    const auto addBox = [&](int row, const QString &label, const QString &name, int min, int max) {
         auto *l = new QLabel(label, this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *box = new QSpinBox(this);
@@ -204,16 +203,17 @@ TFrm_Excel::TFrm_Excel(AppContext &ctx, QWidget *parent)
     };
     int row = 0;
     for (int f = 0; f < ImportFieldCount; ++f)
-        m_columns[size_t(f)] = addBox(row++, fields()[size_t(f)].label,
-                                      importFieldColumn(f), -1, kMaxColumn);
-    m_firstRow = addBox(row++, u"Aktarım Yapılacak\nBaşlanğıç Satır No :"_s,
-                        u"BASLANGIC_SATIR"_s, 1, kMaxRow);
-    m_lastRow = addBox(row++, u"Aktarım Yapılacak\nBitiş Satır No :"_s, u"BITIS_SATIR"_s, 1,
-                       kMaxRow);
+        m_columns[size_t(f)] =
+            addBox(row++, fields()[size_t(f)].label, importFieldColumn(f), -1, kMaxColumn);
+    m_firstRow = addBox(row++, u"Aktarım Yapılacak\nBaşlanğıç Satır No :"_s, u"BASLANGIC_SATIR"_s,
+                        1, kMaxRow);
+    m_lastRow =
+        addBox(row++, u"Aktarım Yapılacak\nBitiş Satır No :"_s, u"BITIS_SATIR"_s, 1, kMaxRow);
     outer->addLayout(grid);
+    outer->addSpacing(6);
 
-    auto *note = new QLabel(u"Not : Aktarım yapılmayacak kolonları -1 olarak değiştiriniz."_s,
-                            this);
+    auto *note =
+        new QLabel(u"Not : Aktarım yapılmayacak kolonları -1 olarak değiştiriniz."_s, this);
     note->setObjectName(u"Label_Not"_s);
     outer->addWidget(note);
 
@@ -228,6 +228,7 @@ TFrm_Excel::TFrm_Excel(AppContext &ctx, QWidget *parent)
         b->setMinimumSize(110, 28);
         buttons->addWidget(b);
     }
+    outer->addSpacing(6);
     outer->addLayout(buttons);
     setFixedSize(sizeHint());
 

@@ -14,8 +14,17 @@ struct AppContext;
 class TFrm_DataModule;
 
 // The eight debtor card fields an import can fill, in the order of the import window.
-enum ImportField { ImportName, ImportTcNo, ImportAddress1, ImportAddress2, ImportTaxOffice,
-                   ImportTaxNumber, ImportPhone1, ImportPhone2, ImportFieldCount };
+enum ImportField {
+    ImportName,
+    ImportTcNo,
+    ImportAddress1,
+    ImportAddress2,
+    ImportTaxOffice,
+    ImportTaxNumber,
+    ImportPhone1,
+    ImportPhone2,
+    ImportFieldCount
+};
 
 // The BORCLU column of a field.
 QString importFieldColumn(int field);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -101,7 +102,7 @@ TFrm_Taksit_Giris::TFrm_Taksit_Giris(AppContext &ctx, QWidget *parent)
 
     auto *grid = new QFrame(this);
     grid->setObjectName(u"cxVerticalGrid1"_s);
-    grid->setFixedWidth(262);
+    grid->setFixedWidth(272);
     buildInputs(grid);
     top->addWidget(grid);
 
@@ -152,7 +153,6 @@ void TFrm_Taksit_Giris::buildInputs(QWidget *grid)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setHorizontalSpacing(0);
     layout->setVerticalSpacing(0);
-    layout->setColumnMinimumWidth(0, 120);
 
     const QString today = formatDate(QDate::currentDate());
     struct RowDef
@@ -172,17 +172,21 @@ void TFrm_Taksit_Giris::buildInputs(QWidget *grid)
         {"cxVerticalGrid1EditorRow5", u"Para Birim"_s, &m_currency, u"TL"_s, false, false},
         {"cxVerticalGrid1EditorRow4", u"Açıklama"_s, &m_description, u"TAKSİTLENDİRME"_s, false,
          false},
-        {"cxVerticalGrid1EditorRow7", u"Vade Başlangıç Tarihi"_s, &m_startDate, today, true,
-         false},
+        {"cxVerticalGrid1EditorRow7", u"Vade Başlangıç Tarihi"_s, &m_startDate, today, true, false},
         {"cxVerticalGrid1EditorRow6", u"Her ayın"_s, &m_dayOfMonth, QString(), false, false},
         {"cxVerticalGrid1EditorRow8", u"Vade Aralığı"_s, &m_interval, u"30 "_s, false, true},
         {"cxVerticalGrid1EditorRow9", u"Senet Adedi"_s, &m_count, u"0 "_s, false, true},
     };
+    // Row headers are 120 pixels wide unless the font needs more for the longest caption.
+    int headerWidth = 120;
+    for (const RowDef &def : rows)
+        headerWidth =
+            std::max(headerWidth, grid->fontMetrics().horizontalAdvance(def.caption) + 10);
     int r = 0;
     for (const RowDef &def : rows) {
         auto *label = new QLabel(def.caption, grid);
         label->setProperty("gridHeader", true);
-        label->setFixedWidth(120);
+        label->setFixedWidth(headerWidth);
         label->setFixedHeight(21);
         auto *edit = new QLineEdit(grid);
         edit->setObjectName(QString::fromLatin1(def.name));
@@ -226,7 +230,7 @@ void TFrm_Taksit_Giris::buildPreview(QWidget *box)
     m_list->setAlternatingRowColors(true);
     m_list->header()->setStretchLastSection(true);
     m_list->header()->setSectionsMovable(false);
-    m_list->setColumnWidth(0, 100);
+    m_list->setColumnWidth(0, 110);
     v->addWidget(m_list, 1);
 
     m_footer = new QFrame(box);
@@ -250,10 +254,11 @@ void TFrm_Taksit_Giris::layoutFooter()
     const QHeaderView *h = m_list->header();
     const int offset = m_list->frameWidth() - m_footer->contentsRect().left();
     const int h0 = m_footer->height() - 2;
+    // The count may run past its column; the sum sits at the right edge of the second.
     m_footerCount->setGeometry(offset + h->sectionViewportPosition(0) + 4, 1,
-                               h->sectionSize(0) - 4, h0);
-    m_footerSum->setGeometry(offset + h->sectionViewportPosition(1), 1, h->sectionSize(1) - 6,
-                             h0);
+                               std::max(h->sectionSize(0) - 4, m_footerCount->sizeHint().width()),
+                               h0);
+    m_footerSum->setGeometry(offset + h->sectionViewportPosition(1), 1, h->sectionSize(1) - 6, h0);
 }
 
 void TFrm_Taksit_Giris::showPreview()
@@ -272,6 +277,7 @@ void TFrm_Taksit_Giris::showPreview()
     m_list->addTopLevelItems(items);
     m_footerCount->setText(u"Senet Sayısı : "_s + QString::number(m_preview.size()));
     m_footerSum->setText(formatKurusPlain(sum));
+    m_footerCount->adjustSize();
     layoutFooter();
 }
 

@@ -19,8 +19,8 @@ class TFrm_DataModule;
 // What "Kaydet" writes besides the notes themselves.
 struct PlanSave
 {
-    QDate issueDate;       // KAYIT_TARIHI of the notes, TARIH of the down payment
-    QString currency;      // "Para Birim"
+    QDate issueDate;  // KAYIT_TARIHI of the notes, TARIH of the down payment
+    QString currency; // "Para Birim"
     qint64 downPaymentKurus = 0;
     QList<PlanNote> notes; // in list order
 };

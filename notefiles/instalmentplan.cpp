@@ -105,8 +105,7 @@ PlanOutcome generatePlan(const PlanTexts &t)
     if (count <= 0)
         return refuse(PlanInput::Count, u"Senet adedi giriniz."_s);
     if (count > kMaxCount)
-        return refuse(PlanInput::Count,
-                      u"Senet adedi en fazla %1 olabilir."_s.arg(kMaxCount));
+        return refuse(PlanInput::Count, u"Senet adedi en fazla %1 olabilir."_s.arg(kMaxCount));
 
     const std::optional<qint64> amount = parseKurus(t.amount);
     if (!amount)
@@ -118,8 +117,8 @@ PlanOutcome generatePlan(const PlanTexts &t)
         return o;
     }
     if (*amount > kMaxKurus)
-        return refuse(PlanInput::Amount, u"İşlem Tutarı en fazla %1 olabilir."_s
-                                             .arg(formatKurusPlain(kMaxKurus)));
+        return refuse(PlanInput::Amount,
+                      u"İşlem Tutarı en fazla %1 olabilir."_s.arg(formatKurusPlain(kMaxKurus)));
 
     const std::optional<qint64> down = parseKurus(t.downPayment);
     if (!down)
@@ -143,8 +142,9 @@ PlanOutcome generatePlan(const PlanTexts &t)
         return refuse(PlanInput::StartDate, u"Vade Başlangıç Tarihini giriniz."_s);
     const std::optional<QDate> start = parseDate(t.startDate);
     if (!start)
-        return refuse(PlanInput::StartDate, u"Vade Başlangıç Tarihi geçerli bir tarih değil: %1"_s
-                                                .arg(t.startDate.trimmed()));
+        return refuse(
+            PlanInput::StartDate,
+            u"Vade Başlangıç Tarihi geçerli bir tarih değil: %1"_s.arg(t.startDate.trimmed()));
 
     PlanParameters p;
     p.amountKurus = *amount;

@@ -18,12 +18,12 @@ struct PlanNote
 // The plan's values once read from the window.
 struct PlanParameters
 {
-    qint64 amountKurus = 0;      // "İşlem Tutarı"
-    qint64 downPaymentKurus = 0; // "Peşinat"
-    QDate start;                 // "Vade Başlangıç Tarihi"
+    qint64 amountKurus = 0;        // "İşlem Tutarı"
+    qint64 downPaymentKurus = 0;   // "Peşinat"
+    QDate start;                   // "Vade Başlangıç Tarihi"
     std::optional<int> dayOfMonth; // "Her ayın"; without it the interval applies
-    int intervalDays = 30;       // "Vade Aralığı"
-    int count = 0;               // "Senet Adedi", at least 1
+    int intervalDays = 30;         // "Vade Aralığı"
+    int count = 0;                 // "Senet Adedi", at least 1
 };
 
 // Splits amount − down payment over count notes. The instalment is the even-rounded

@@ -157,9 +157,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("text file") << "text" << "çalışma kitabı değil";
-        QTest::newRow("cut short") << "truncated" << "çalışma kitabı değil";
-        QTest::newRow("missing") << "missing" << "dosya bulunamadı";
+        QTest::newRow("text file") << "text"
+                                   << "çalışma kitabı değil";
+        QTest::newRow("cut short") << "truncated"
+                                   << "çalışma kitabı değil";
+        QTest::newRow("missing") << "missing"
+                                 << "dosya bulunamadı";
     }
     void unreadableFiles()
     {
@@ -213,8 +216,7 @@ private Q_SLOTS:
                      {"Ayşe Yılmaz", "12345678901", "Atatürk Cad. No:5", "0532 111 22 33"}};
         QTest::newRow("names from another column")
             << 3 << 3 << QList<int>{2, 5, -1, -1} << Cards{{"Adı olmayan satır", "10", "", ""}};
-        QTest::newRow("end before start: nothing") << 5 << 2 << QList<int>{1, 3, -1, -1}
-                                                   << Cards{};
+        QTest::newRow("end before start: nothing") << 5 << 2 << QList<int>{1, 3, -1, -1} << Cards{};
     }
     void importRows()
     {
@@ -333,8 +335,7 @@ private Q_SLOTS:
         w.columnBox(ImportPhone1)->setValue(4);
         w.firstRowBox()->setValue(2);
         w.lastRowBox()->setValue(6);
-        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cxButton1")),
-                          Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cxButton1")), Qt::LeftButton);
         QCOMPARE(asked, 1);
         QCOMPARE(msgs.shown().size(), 1);
         QCOMPARE(msgs.shown()[0].text, QStringLiteral("Aktarım İşlemi Tamamlandı."));

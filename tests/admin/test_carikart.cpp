@@ -42,7 +42,10 @@ class TestCariKart : public QObject
             out << d.value(0).toString();
         return out;
     }
-    QStringList committedNames() { return committed(QStringLiteral("select BORCLU from BORCLU order by ID")); }
+    QStringList committedNames()
+    {
+        return committed(QStringLiteral("select BORCLU from BORCLU order by ID"));
+    }
 
     // Committed cards to start from.
     void seedCards(const QStringList &names)
@@ -55,7 +58,8 @@ class TestCariKart : public QObject
             const QString digit = QString::number(cards->recordCount() % 10);
             cards->setValue(QStringLiteral("ADRES_1"), QString(n + QStringLiteral(" Sokağı 1")));
             cards->setValue(QStringLiteral("TC_NO"), QString(QStringLiteral("1234567890") + digit));
-            cards->setValue(QStringLiteral("TELEFON_1"), QString(QStringLiteral("0532 000 00 0") + digit));
+            cards->setValue(QStringLiteral("TELEFON_1"),
+                            QString(QStringLiteral("0532 000 00 0") + digit));
             cards->setValue(QStringLiteral("NOTLAR"), QStringLiteral("çok satırlı\nnot"));
             cards->post();
         }
@@ -115,18 +119,20 @@ private Q_SLOTS:
         QCOMPARE(button(w, "cxButton5")->text(), QStringLiteral("<< Kayıt Seç"));
         QVERIFY(dm->Tbl_Cari_Kart->isActive());
         QStringList captions;
-        for (const char *b : {"cxButton3", "cxButton4", "cxButton6", "cxButton7", "cxButton1", "cxButton2"})
+        for (const char *b :
+             {"cxButton3", "cxButton4", "cxButton6", "cxButton7", "cxButton1", "cxButton2"})
             captions << button(w, b)->text();
-        QCOMPARE(captions, (QStringList{"Borçlu Ekle", "Borçlu Sil", "Tümünü Sil", "Excel'den Aktar",
-                                        "Kaydet", "Vazgeç"}));
+        QCOMPARE(captions, (QStringList{"Borçlu Ekle", "Borçlu Sil", "Tümünü Sil",
+                                        "Excel'den Aktar", "Kaydet", "Vazgeç"}));
         // The grid: ID hidden, the columns in order, sorted by ID.
         QTableView *g = w.grid();
         QStringList headers;
         for (int c = 0; c < g->model()->columnCount(); ++c)
             if (!g->isColumnHidden(c))
                 headers << g->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headers, (QStringList{"Borçlu Adı", "T.C. No", "Adres", "Adres Devamı", "Vergi Dairesi",
-                                       "Vergi No", "Telefon No 1", "Telefon No 2", "Notlar"}));
+        QCOMPARE(headers,
+                 (QStringList{"Borçlu Adı", "T.C. No", "Adres", "Adres Devamı", "Vergi Dairesi",
+                              "Vergi No", "Telefon No 1", "Telefon No 2", "Notlar"}));
         QCOMPARE(cell(w, 0, "Borçlu Adı"), QStringLiteral("Ayşe"));
         QCOMPARE(cell(w, 1, "Adres"), QStringLiteral("Işıl Sokağı 1"));
     }
@@ -170,8 +176,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("question");
         QTest::addColumn<int>("left");
-        QTest::newRow("Borçlu Sil") << "cxButton4" << "Bu kaydı silmek istiyor musunuz?" << 2;
-        QTest::newRow("Tümünü Sil") << "cxButton6" << "Kayıtların tümünü silmek istiyor musunuz?" << 0;
+        QTest::newRow("Borçlu Sil") << "cxButton4"
+                                    << "Bu kaydı silmek istiyor musunuz?" << 2;
+        QTest::newRow("Tümünü Sil") << "cxButton6"
+                                    << "Kayıtların tümünü silmek istiyor musunuz?" << 0;
     }
     void deleteOneAndAll()
     {
@@ -231,7 +239,8 @@ private Q_SLOTS:
         // Choose the second card in the grid.
         w.grid()->setCurrentIndex(m->index(1, 1));
         Dataset *cards = dm->Tbl_Cari_Kart;
-        QCOMPARE(cards->value(QStringLiteral("BORCLU")).toString(), QStringLiteral("Işıl Çağlayan"));
+        QCOMPARE(cards->value(QStringLiteral("BORCLU")).toString(),
+                 QStringLiteral("Işıl Çağlayan"));
         const qint64 cardId = cards->value(QStringLiteral("ID")).toLongLong();
 
         QTest::mouseClick(button(w, "cxButton5"), Qt::LeftButton);
@@ -241,11 +250,15 @@ private Q_SLOTS:
 
         QCOMPARE(files->value(QStringLiteral("ID")).toLongLong(), fileId);
         QCOMPARE(files->value(QStringLiteral("BORCLU_ID")).toLongLong(), cardId);
-        QCOMPARE(files->value(QStringLiteral("BORCLU")).toString(), QStringLiteral("Işıl Çağlayan"));
-        QCOMPARE(files->value(QStringLiteral("ADRES_1")).toString(), QStringLiteral("Işıl Çağlayan Sokağı 1"));
-        QCOMPARE(files->value(QStringLiteral("NOTLAR")).toString(), QStringLiteral("çok satırlı\nnot"));
+        QCOMPARE(files->value(QStringLiteral("BORCLU")).toString(),
+                 QStringLiteral("Işıl Çağlayan"));
+        QCOMPARE(files->value(QStringLiteral("ADRES_1")).toString(),
+                 QStringLiteral("Işıl Çağlayan Sokağı 1"));
+        QCOMPARE(files->value(QStringLiteral("NOTLAR")).toString(),
+                 QStringLiteral("çok satırlı\nnot"));
         QCOMPARE(files->value(QStringLiteral("KEFIL")).toString(), QStringLiteral("Kefil Kalır"));
-        QCOMPARE(committed(QStringLiteral("select BORCLU || '/' || BORCLU_ID || '/' || KEFIL from SENET_BORCLU")),
+        QCOMPARE(committed(QStringLiteral(
+                     "select BORCLU || '/' || BORCLU_ID || '/' || KEFIL from SENET_BORCLU")),
                  QStringList{QStringLiteral("Işıl Çağlayan/%1/Kefil Kalır").arg(cardId)});
         QCOMPARE(cards->state(), Dataset::State::Browse);
         QCOMPARE(committedNames(), (QStringList{"Ayşe Yılmaz", "Işıl Çağlayan"}));
@@ -262,11 +275,13 @@ private Q_SLOTS:
         QVERIFY(m->setData(m->index(0, 7), QStringLiteral("0555 123 45 67"))); // Telefon No 1
         QTest::mouseClick(button(w, "cxButton5"), Qt::LeftButton);
         Dataset *files = dm->Tbl_Senet_Borclu;
-        QCOMPARE(files->value(QStringLiteral("TELEFON_1")).toString(), QStringLiteral("0555 123 45 67"));
+        QCOMPARE(files->value(QStringLiteral("TELEFON_1")).toString(),
+                 QStringLiteral("0555 123 45 67"));
         QCOMPARE(files->value(QStringLiteral("BORCLU")).toString(), QStringLiteral("Ayşe Yılmaz"));
         QCOMPARE(committed(QStringLiteral("select TELEFON_1 from SENET_BORCLU")),
                  QStringList{"0555 123 45 67"});
-        QCOMPARE(committed(QStringLiteral("select TELEFON_1 from BORCLU")), QStringList{"0532 000 00 01"});
+        QCOMPARE(committed(QStringLiteral("select TELEFON_1 from BORCLU")),
+                 QStringList{"0532 000 00 01"});
     }
 
     // A card added in the register and not yet saved still reaches the note file; with no
@@ -276,13 +291,15 @@ private Q_SLOTS:
         TFrm_Cari_Kart w(ctx, CariKartMode::Select);
         w.show();
         QTest::mouseClick(button(w, "cxButton3"), Qt::LeftButton);
-        QVERIFY(w.grid()->model()->setData(w.grid()->currentIndex(), QStringLiteral("Yeni Borçlu")));
+        QVERIFY(
+            w.grid()->model()->setData(w.grid()->currentIndex(), QStringLiteral("Yeni Borçlu")));
         QTest::mouseClick(button(w, "cxButton5"), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         Dataset *files = dm->Tbl_Senet_Borclu;
         QCOMPARE(files->recordCount(), 1);
         QCOMPARE(files->value(QStringLiteral("BORCLU")).toString(), QStringLiteral("Yeni Borçlu"));
-        QCOMPARE(committed(QStringLiteral("select BORCLU from SENET_BORCLU")), QStringList{"Yeni Borçlu"});
+        QCOMPARE(committed(QStringLiteral("select BORCLU from SENET_BORCLU")),
+                 QStringList{"Yeni Borçlu"});
         QCOMPARE(committedNames(), QStringList{}); // the card itself waits for the register's save
     }
 
@@ -334,7 +351,8 @@ private Q_SLOTS:
         QCOMPARE(msgs.texts(), QStringList{"Aktarım İşlemi Tamamlandı."});
         QCOMPARE(w.grid()->model()->rowCount(), 4);
         QCOMPARE(cell(w, 3, "Borçlu Adı"), QStringLiteral("Ömer Güneş"));
-        QCOMPARE(committedNames(), (QStringList{"Önceki", "Ayşe Yılmaz", "Işıl Çağlayan Şener", "Ömer Güneş"}));
+        QCOMPARE(committedNames(),
+                 (QStringList{"Önceki", "Ayşe Yılmaz", "Işıl Çağlayan Şener", "Ömer Güneş"}));
     }
 };
 

@@ -64,8 +64,8 @@ private Q_SLOTS:
         QTest::newRow("1 kuruş over 3") << 1LL << 0LL << 3 << Kurus{0, 0, 1};
         QTest::newRow("down payment taken off first")
             << 120000LL << 20000LL << 4 << Kurus{25000, 25000, 25000, 25000};
-        QTest::newRow("down payment of a kuruş") << 100000LL << 1LL << 3
-                                                 << Kurus{33333, 33333, 33333};
+        QTest::newRow("down payment of a kuruş")
+            << 100000LL << 1LL << 3 << Kurus{33333, 33333, 33333};
         QTest::newRow("largest amount over 7")
             << 99999999999999LL << 0LL << 7
             << Kurus{14285714285714, 14285714285714, 14285714285714, 14285714285714,
@@ -120,8 +120,8 @@ private Q_SLOTS:
             << d("31.01.2024") << 0 << 30 << dates({"31.01.2024", "01.03.2024", "31.03.2024"});
         QTest::newRow("interval 7 over the year end")
             << d("28.12.2024") << 0 << 7 << dates({"28.12.2024", "04.01.2025", "11.01.2025"});
-        QTest::newRow("one note on the start date") << d("29.02.2024") << 31 << 30
-                                                    << dates({"29.02.2024"});
+        QTest::newRow("one note on the start date")
+            << d("29.02.2024") << 31 << 30 << dates({"29.02.2024"});
     }
     void maturities()
     {
@@ -154,14 +154,13 @@ private Q_SLOTS:
 
         const auto row = [](const char *name, const char *field, const char *text, S s,
                             PlanInput in, const char *msg) {
-            QTest::newRow(name) << QString::fromLatin1(field) << QString::fromUtf8(text)
-                                << int(s) << int(in) << QString::fromUtf8(msg);
+            QTest::newRow(name) << QString::fromLatin1(field) << QString::fromUtf8(text) << int(s)
+                                << int(in) << QString::fromUtf8(msg);
         };
         row("valid", "count", "3 ", S::Ok, PlanInput::Count, "");
         row("count 0", "count", "0", S::Refused, PlanInput::Count, "Senet adedi giriniz.");
         row("count empty", "count", "", S::Refused, PlanInput::Count, "Senet adedi giriniz.");
-        row("count negative", "count", "-3", S::Refused, PlanInput::Count,
-            "Senet adedi giriniz.");
+        row("count negative", "count", "-3", S::Refused, PlanInput::Count, "Senet adedi giriniz.");
         row("count fractional", "count", "2,5", S::Refused, PlanInput::Count,
             "Senet adedi tam sayı olmalıdır.");
         row("count not a number", "count", "üç", S::Refused, PlanInput::Count,
@@ -187,8 +186,8 @@ private Q_SLOTS:
         const char *dayMsg =
             "\"Her ayın\" alanına 1 ile 31 arasında bir gün giriniz ya da alanı boş bırakınız.";
         for (const char *bad : {"0", "32", "-1", "1,5", "on"})
-            row(qPrintable(QStringLiteral("day %1").arg(QString::fromUtf8(bad))), "dayOfMonth",
-                bad, S::Refused, PlanInput::DayOfMonth, dayMsg);
+            row(qPrintable(QStringLiteral("day %1").arg(QString::fromUtf8(bad))), "dayOfMonth", bad,
+                S::Refused, PlanInput::DayOfMonth, dayMsg);
         row("day with blanks", "dayOfMonth", " 31 ", S::Ok, PlanInput::Count, "");
         row("interval 0", "interval", "0", S::Refused, PlanInput::Interval,
             "Vade Aralığı en az 1 gün olmalıdır.");

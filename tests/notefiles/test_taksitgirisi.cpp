@@ -1,11 +1,11 @@
 // The instalment plan window on a real company database: its inputs and preview, and "Kaydet"
 // writing notes, the down payment and the remarks into the current note file, uncommitted.
-#include "notefiles/TaksitGirisi.h"
 #include "data/DataModul.h"
 #include "data/appcontext.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
+#include "notefiles/TaksitGirisi.h"
 #include "platform/messages.h"
 #include "tests/support/testdb.h"
 
@@ -106,11 +106,11 @@ private Q_SLOTS:
                  QStringLiteral("TAKSİTLENDİRME"));
         // Row captions in their order, each beside its editor.
         QStringList captions;
-        for (const char *row : {"cxVerticalGrid1EditorRow1", "cxVerticalGrid1EditorRow2",
-                                "cxVerticalGrid1EditorRow3", "cxVerticalGrid1EditorRow5",
-                                "cxVerticalGrid1EditorRow4", "cxVerticalGrid1EditorRow7",
-                                "cxVerticalGrid1EditorRow6", "cxVerticalGrid1EditorRow8",
-                                "cxVerticalGrid1EditorRow9"}) {
+        for (const char *row :
+             {"cxVerticalGrid1EditorRow1", "cxVerticalGrid1EditorRow2", "cxVerticalGrid1EditorRow3",
+              "cxVerticalGrid1EditorRow5", "cxVerticalGrid1EditorRow4", "cxVerticalGrid1EditorRow7",
+              "cxVerticalGrid1EditorRow6", "cxVerticalGrid1EditorRow8",
+              "cxVerticalGrid1EditorRow9"}) {
             QLineEdit *e = w.findChild<QLineEdit *>(QString::fromLatin1(row));
             QVERIFY2(e, row);
             for (QLabel *l : w.findChildren<QLabel *>())
@@ -221,11 +221,13 @@ private Q_SLOTS:
 
         const QString where = QStringLiteral(" where SENET_BORCLU_ID = %1 order by ID").arg(owner);
         QCOMPARE(rows(QStringLiteral("select TARIH || '|' || TUTAR || '|' || PARA_BIRIMI || '|' || "
-                                     "NOTLAR from SENET_TAHSILAT") + where),
+                                     "NOTLAR from SENET_TAHSILAT") +
+                      where),
                  QStringList{"2024-01-10|200.00|USD|PEŞİNAT"});
         QCOMPARE(rows(QStringLiteral("select VADE_TARIHI || '|' || KAYIT_TARIHI || '|' || TUTAR || "
                                      "'|' || PARA_BIRIMI || '|' || NOTLAR || '|' || ODENDI || '|' "
-                                     "|| YAZDIR from SENET_TUTAR") + where),
+                                     "|| YAZDIR from SENET_TUTAR") +
+                      where),
                  (QStringList{"2024-01-15|2024-01-10|333.33|USD|TAKSİTLER: 1.TAKSİT|0|True",
                               "2024-02-29|2024-01-10|333.33|USD|TAKSİTLER: 2.TAKSİT|0|True",
                               "2024-03-31|2024-01-10|333.34|USD|TAKSİTLER: 3.TAKSİT|0|True"}));
@@ -235,7 +237,8 @@ private Q_SLOTS:
         // The notes grid shows them; nothing is committed until the note file is saved.
         QCOMPARE(dm->Tbl_Senet_Tutar->recordCount(), 3);
         QCOMPARE(committed(QStringLiteral("select count(*) from SENET_TUTAR")), QStringList{"0"});
-        QCOMPARE(committed(QStringLiteral("select count(*) from SENET_TAHSILAT")), QStringList{"0"});
+        QCOMPARE(committed(QStringLiteral("select count(*) from SENET_TAHSILAT")),
+                 QStringList{"0"});
     }
 
     // Exact to the kuruş in the database: 1000 over 3 sums to 1000,00 exactly.
@@ -268,13 +271,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("message");
-        QTest::newRow("count 0") << true << "0" << "" << "Senet adedi giriniz.";
-        QTest::newRow("fractional count") << true << "2,5" << "" << "Senet adedi tam sayı olmalıdır.";
+        QTest::newRow("count 0") << true << "0"
+                                 << ""
+                                 << "Senet adedi giriniz.";
+        QTest::newRow("fractional count") << true << "2,5"
+                                          << ""
+                                          << "Senet adedi tam sayı olmalıdır.";
         QTest::newRow("day out of range")
-            << true << "3" << "0"
+            << true << "3"
+            << "0"
             << "\"Her ayın\" alanına 1 ile 31 arasında bir gün giriniz ya da alanı boş bırakınız.";
         QTest::newRow("no note file")
-            << false << "3" << ""
+            << false << "3"
+            << ""
             << "Senetlerin ekleneceği bir borçlu kaydı yok. Önce \"Kayıt Ekle\" ile bir borçlu "
                "kaydı oluşturunuz.";
     }

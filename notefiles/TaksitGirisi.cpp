@@ -388,6 +388,12 @@ bool TFrm_Taksit_Giris::eventFilter(QObject *watched, QEvent *event)
         layoutFooter();
         return false;
     }
+    if (event->type() == QEvent::FocusIn) {
+        // Entering a row selects its value, so typing replaces it (a click would otherwise
+        // add digits to "0 ").
+        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && m_rows.contains(edit))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -194,6 +194,11 @@ private Q_SLOTS:
         w.editor(PlanInput::Count)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), button(w, "cxButton1"));
+        // Clicking into a row selects its value: what is typed replaces "0 ".
+        QTest::mouseClick(w.editor(PlanInput::Count), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(w.editor(PlanInput::Count), QStringLiteral("6"));
+        QCOMPARE(w.editor(PlanInput::Count)->text(), QStringLiteral("6"));
     }
 
     // "Kaydet": the down payment as a collection, the notes with their remarks, exact amounts,

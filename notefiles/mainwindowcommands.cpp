@@ -1,6 +1,7 @@
 #include "notefiles/mainwindowcommands.h"
 
 #include "admin/backup.h"
+#include "admin/cari_kart.h"
 #include "admin/helplinks.h"
 #include "data/appcontext.h"
 #include "notefiles/AnaForm.h"
@@ -24,6 +25,16 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
         TFrm_Taksit_Giris plan(*c, win);
         plan.exec();
     });
+    // The debtor register: plain from the debtor tab, for choosing from the "Borçlu Adı" row.
+    w.setCommandHandler(QStringLiteral("cxButton1"), [win, c] {
+        TFrm_Cari_Kart reg(*c, CariKartMode::Define, win);
+        reg.exec();
+    });
+    w.setCommandHandler(QStringLiteral("cxDBVerticalGrid1DBEditorRow1"), [win, c] {
+        TFrm_Cari_Kart reg(*c, CariKartMode::Select, win);
+        reg.exec();
+    });
+
     auto noteSettings = [win] { win->upperPages()->setCurrentIndex(2); };
     w.setStartupWindows({}, [win, noteSettings] { help::showFirstUseGuide(win, noteSettings); });
 

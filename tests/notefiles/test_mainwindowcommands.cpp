@@ -1,0 +1,111 @@
+// The commands attached to the main window from other parts: note printing from the
+// "Senet Yazdır" menu into the preview, and the debtor register opened from the note file.
+#include "admin/cari_kart.h"
+#include "notefiles/mainwindowcommands.h"
+#include "reports/DtModulRapor.h"
+#include "reports/amountwords.h"
+#include "reports/noteprint.h"
+#include "reports/reportpreview.h"
+#include "test_notefile_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+using namespace ks;
+
+class TestMainWindowCommands : public QObject
+{
+    Q_OBJECT
+    test::MainWindowFixture f;
+    std::unique_ptr<TFrm_DataModule_Rapor> rapor;
+
+    // Runs `check` on the next modal window of type W, then closes it.
+    template <typename W> void whenModal(std::function<void(W *)> check)
+    {
+        QTimer::singleShot(0, this, [check] {
+            auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
+            QVERIFY2(w, "the expected window did not open");
+            check(w);
+            if (w->isVisible())
+                w->reject();
+        });
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f.setUp();
+        rapor = std::make_unique<TFrm_DataModule_Rapor>(f.ctx);
+        f.ctx.rapor = rapor.get();
+        QDir(f.program->path()).mkpath(QStringLiteral("Rapor/Sablon"));
+        QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Sablon/Senet_A4.fr3"),
+                            f.program->path() + QStringLiteral("/Rapor/Sablon/Senet_A4.fr3")));
+    }
+    void cleanup()
+    {
+        f.w.reset();
+        rapor.reset();
+        f.tearDown();
+    }
+
+    void everyLayoutIsEnabledAndPrintsTheMarkedNotes()
+    {
+        f.seedNoteFile(QStringLiteral("Gülay Şençalar"), {1250.75, 99.5});
+        TFRMANAFORM &w = f.open();
+        connectMainWindowCommands(w, f.ctx);
+        for (const NoteLayout &l : noteLayouts())
+            QVERIFY2(w.action(l.objectName) && w.action(l.objectName)->isEnabled(),
+                     qPrintable(l.objectName));
+        int pages = -1;
+        whenModal<ReportPreview>([&](ReportPreview *p) { pages = p->pageCount(); });
+        w.action(QStringLiteral("dxBarButton11"))->trigger();
+        QCOMPARE(pages, 2);
+        QVERIFY(f.msgs->shown().isEmpty());
+        // The words of each note are on its sheet.
+        QStringList all;
+        for (const auto &page : rapor->frxReport1.prepared().pages)
+            for (const auto &item : page.items)
+                all << item.text;
+        const QString text = all.join(u' ');
+        QVERIFY(text.contains(QStringLiteral("BİNİKİYÜZELLİ.TL / YETMİŞBEŞ.Kr")));
+        QVERIFY(text.contains(QStringLiteral("DOKSANDOKUZ.TL / ELLİ.Kr")));
+        // A layout whose template is missing opens an empty preview without a message.
+        whenModal<ReportPreview>([&](ReportPreview *p) { pages = p->pageCount(); });
+        w.action(QStringLiteral("dxBarButton45"))->trigger();
+        QVERIFY(pages <= 1);
+        QVERIFY(f.msgs->shown().isEmpty());
+    }
+
+    void debtorRegisterTakeOverFromTheNoteFile()
+    {
+        f.execCompany(QStringLiteral("INSERT INTO BORCLU (ID, BORCLU, TC_NO) VALUES (1, 'Kart Sahibi', '111')"));
+        const qint64 id = f.seedNoteFile(QStringLiteral("Eski Ad"), {10});
+        TFRMANAFORM &w = f.open();
+        connectMainWindowCommands(w, f.ctx);
+        QVERIFY(w.hasCommand(QStringLiteral("cxButton1")));
+        w.changeNoteFile();
+        bool selectMode = false;
+        whenModal<TFrm_Cari_Kart>([&](TFrm_Cari_Kart *r) {
+            selectMode = r->findChild<QWidget *>(QStringLiteral("cxButton5")) &&
+                         r->findChild<QWidget *>(QStringLiteral("cxButton5"))->isVisibleTo(r);
+            r->selectCard();
+        });
+        w.runCommand(QStringLiteral("cxDBVerticalGrid1DBEditorRow1"));
+        QVERIFY(selectMode);
+        QCOMPARE(f.dm->Tbl_Senet_Borclu->value(QStringLiteral("BORCLU")).toString(),
+                 QStringLiteral("Kart Sahibi"));
+        QCOMPARE(f.committed(QStringLiteral("select borclu_id from senet_borclu where id = %1").arg(id)).toInt(), 1);
+        // "Borçlu Tanımla" opens the plain register, without "<< Kayıt Seç".
+        whenModal<TFrm_Cari_Kart>([&](TFrm_Cari_Kart *r) {
+            auto *b = r->findChild<QWidget *>(QStringLiteral("cxButton5"));
+            selectMode = b && b->isVisibleTo(r);
+        });
+        w.runCommand(QStringLiteral("cxButton1"));
+        QVERIFY(!selectMode);
+    }
+};
+
+QTEST_MAIN(TestMainWindowCommands)
+#include "test_mainwindowcommands.moc"

@@ -1,0 +1,790 @@
+#include "admin/Firma.h"
+
+#include "data/DataModul.h"
+#include "data/appcontext.h"
+#include "data/connection.h"
+#include "data/datamodul_firma.h"
+#include "data/dataset.h"
+#include "data/datasetmodel.h"
+#include "data/transaction.h"
+#include "platform/errorhandler.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+namespace {
+
+// A long text in a drop-down box: the line shows it, the button opens a memo under it and
+// closing the memo takes its text.
+class MemoBox : public QWidget
+{
+public:
+    explicit MemoBox(QWidget *parent) : QWidget(parent)
+    {
+        auto *h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        m_line = new QLineEdit(this);
+        m_line->setReadOnly(true);
+        m_button = new QToolButton(this);
+        m_button->setArrowType(Qt::DownArrow);
+        m_button->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(m_line, 1);
+        h->addWidget(m_button);
+        setFocusProxy(m_line);
+        m_popup = new QFrame(this, Qt::Popup);
+        m_popup->setFrameShape(QFrame::Box);
+        auto *v = new QVBoxLayout(m_popup);
+        v->setContentsMargins(1, 1, 1, 1);
+        m_memo = new QPlainTextEdit(m_popup);
+        v->addWidget(m_memo);
+        m_popup->installEventFilter(this);
+        connect(m_button, &QToolButton::clicked, this, [this] { openPopup(); });
+    }
+    std::function<void(const QString &)> onCommit;
+
+    QString text() const { return m_text; }
+    void setText(const QString &t)
+    {
+        m_text = t;
+        m_line->setText(QString(t).replace(u'\n', u' '));
+        m_line->setCursorPosition(0);
+    }
+    QLineEdit *line() const { return m_line; }
+    void openPopup()
+    {
+        m_memo->setPlainText(m_text);
+        m_popup->setGeometry(QRect(mapToGlobal(QPoint(0, height())), QSize(width(), 120)));
+        m_popup->show();
+        m_memo->setFocus();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_popup && event->type() == QEvent::Hide) {
+            const QString t = m_memo->toPlainText();
+            if (t != m_text) {
+                setText(t);
+                if (onCommit)
+                    onCommit(t);
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QString m_text;
+    QLineEdit *m_line;
+    QToolButton *m_button;
+    QFrame *m_popup;
+    QPlainTextEdit *m_memo;
+};
+
+QLineEdit *lineOf(QWidget *editor)
+{
+    if (auto *m = dynamic_cast<MemoBox *>(editor))
+        return m->line();
+    return qobject_cast<QLineEdit *>(editor);
+}
+
+// The same small building on every row of the list.
+QIcon companyIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(60, 70, 90));
+    p.setBrush(QColor(120, 150, 200));
+    p.drawRect(3, 2, 10, 13);
+    p.setBrush(QColor(235, 240, 250));
+    for (int y = 4; y <= 10; y += 3)
+        for (int x = 5; x <= 9; x += 4)
+            p.drawRect(x, y, 2, 1);
+    p.drawRect(7, 12, 2, 3);
+    return QIcon(pm);
+}
+
+// The list's icon column: the row headers carry the icon and no number.
+class IconRows : public QIdentityProxyModel
+{
+public:
+    IconRows(const QIcon &icon, QObject *parent) : QIdentityProxyModel(parent), m_icon(icon) {}
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Vertical) {
+            if (role == Qt::DecorationRole)
+                return m_icon;
+            if (role == Qt::DisplayRole)
+                return QString();
+        }
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+    }
+
+private:
+    QIcon m_icon;
+};
+
+bool isBlank(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+} // namespace
+
+// ---- RecordGrid ----------------------------------------------------------------------------
+
+RecordGrid::RecordGrid(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    auto *g = new QGridLayout(this);
+    g->setContentsMargins(1, 1, 1, 1);
+    g->setHorizontalSpacing(0);
+    g->setVerticalSpacing(1);
+    g->setColumnMinimumWidth(0, 120);
+    g->setColumnStretch(1, 1);
+}
+
+void RecordGrid::addRow(const Row &row)
+{
+    auto *g = static_cast<QGridLayout *>(layout());
+    const int index = int(m_entries.size());
+    auto *label = new QLabel(row.caption, this);
+    label->setObjectName(row.name);
+    label->setAutoFillBackground(true);
+    label->setContentsMargins(4, 0, 4, 0);
+    QPalette lp = label->palette();
+    lp.setColor(QPalette::Window, QColor(243, 244, 246));
+    if (row.redCaption)
+        lp.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    if (row.kind == Kind::ReadOnly)
+        lp.setColor(QPalette::WindowText, QColor(140, 140, 140));
+    label->setPalette(lp);
+
+    QWidget *editor = nullptr;
+    switch (row.kind) {
+    case Kind::Check: {
+        auto *c = new QCheckBox(this);
+        connect(c, &QCheckBox::clicked, this,
+                [this, index](bool on) { write(index, on ? u"True"_s : u"False"_s); });
+        editor = c;
+        break;
+    }
+    case Kind::Memo: {
+        auto *m = new MemoBox(this);
+        m->onCommit = [this, index](const QString &t) { write(index, t); };
+        editor = m;
+        break;
+    }
+    default: {
+        auto *e = new QLineEdit(this);
+        if (row.kind == Kind::Masked)
+            e->setInputMask(row.mask);
+        if (row.kind == Kind::Password)
+            e->setEchoMode(QLineEdit::Password);
+        if (row.kind == Kind::ReadOnly) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        connect(e, &QLineEdit::textEdited, this, [this, index, e] {
+            const Row &r = m_entries[index].row;
+            if (r.kind == Kind::Password) {
+                Q_EMIT edited(r.field);
+                return;
+            }
+            QString t = e->text();
+            // An emptied mask leaves only its brackets and dash: nothing was typed.
+            if (r.kind == Kind::Masked && !e->hasAcceptableInput() &&
+                !t.contains(QRegularExpression(u"\\d"_s)))
+                t.clear();
+            write(index, t.isEmpty() ? QVariant() : QVariant(t));
+        });
+        editor = e;
+        break;
+    }
+    }
+    editor->setObjectName(row.name + u"Editor"_s);
+    editor->setMinimumHeight(21);
+    if (QLineEdit *line = lineOf(editor))
+        line->installEventFilter(this);
+    else
+        editor->installEventFilter(this);
+    g->addWidget(label, index, 0);
+    g->addWidget(editor, index, 1);
+    label->setVisible(row.shown);
+    editor->setVisible(row.shown);
+    m_entries.push_back(Entry{row, label, editor});
+}
+
+void RecordGrid::finish()
+{
+    auto *g = static_cast<QGridLayout *>(layout());
+    g->setRowStretch(g->rowCount(), 1);
+}
+
+void RecordGrid::setDataset(Dataset *dataset)
+{
+    m_ds = dataset;
+    connect(dataset, &Dataset::scrolled, this, &RecordGrid::reload);
+    connect(dataset, &Dataset::rowsReset, this, &RecordGrid::reload);
+    connect(dataset, &Dataset::stateChanged, this, [this] {
+        if (m_ds->state() == Dataset::State::Browse)
+            reload();
+    });
+    reload();
+}
+
+void RecordGrid::reload()
+{
+    if (!m_ds)
+        return;
+    m_loading = true;
+    const bool haveRow = m_ds->isActive() && m_ds->recNo() >= 0;
+    for (Entry &e : m_entries) {
+        const QVariant v =
+            haveRow && m_ds->hasField(e.row.field) ? m_ds->value(e.row.field) : QVariant();
+        const QString text = v.isValid() ? v.toString() : QString();
+        switch (e.row.kind) {
+        case Kind::Check:
+            static_cast<QCheckBox *>(e.editor)->setChecked(text == u"True"_s);
+            break;
+        case Kind::Memo:
+            static_cast<MemoBox *>(e.editor)->setText(text);
+            break;
+        case Kind::Password: {
+            // What is stored is a hash: never shown, never put back into the editor.
+            auto *line = static_cast<QLineEdit *>(e.editor);
+            line->clear();
+            line->setPlaceholderText(text.isEmpty() ? QString() : u"(kayıtlı şifre)"_s);
+            break;
+        }
+        default:
+            static_cast<QLineEdit *>(e.editor)->setText(text);
+            static_cast<QLineEdit *>(e.editor)->setCursorPosition(0);
+        }
+    }
+    m_loading = false;
+}
+
+int RecordGrid::indexOf(const QString &field) const
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].row.field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList RecordGrid::fields() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        out << e.row.field;
+    return out;
+}
+
+QWidget *RecordGrid::editor(const QString &field) const
+{
+    const int i = indexOf(field);
+    return i < 0 ? nullptr : m_entries[i].editor;
+}
+
+QLabel *RecordGrid::captionLabel(const QString &field) const
+{
+    const int i = indexOf(field);
+    return i < 0 ? nullptr : m_entries[i].label;
+}
+
+bool RecordGrid::isShown(const QString &field) const
+{
+    const int i = indexOf(field);
+    return i >= 0 && m_entries[i].row.shown;
+}
+
+QString RecordGrid::text(const QString &field) const
+{
+    QWidget *e = editor(field);
+    if (auto *m = dynamic_cast<MemoBox *>(e))
+        return m->text();
+    if (auto *c = qobject_cast<QCheckBox *>(e))
+        return c->isChecked() ? u"True"_s : u"False"_s;
+    if (auto *l = qobject_cast<QLineEdit *>(e))
+        return l->text();
+    return {};
+}
+
+void RecordGrid::write(int index, const QVariant &value)
+{
+    if (m_loading || !m_ds || !m_ds->isActive())
+        return;
+    const QString field = m_entries[index].row.field;
+    runGuarded(this, [&] {
+        if (!m_ds->isEditing())
+            m_ds->edit();
+        m_ds->setValue(field, value);
+    });
+    Q_EMIT edited(field);
+}
+
+void RecordGrid::focusField(const QString &field)
+{
+    const int i = indexOf(field);
+    if (i < 0)
+        return;
+    QWidget *e = m_entries[i].editor;
+    e->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit *line = lineOf(e))
+        line->selectAll();
+}
+
+void RecordGrid::focusNext(int from)
+{
+    for (int i = from + 1; i < m_entries.size(); ++i) {
+        const Entry &e = m_entries[i];
+        if (e.row.shown && e.row.kind != Kind::ReadOnly) {
+            focusField(e.row.field);
+            return;
+        }
+    }
+}
+
+bool RecordGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        QWidget *e = m_entries[i].editor;
+        if (watched != e && watched != lineOf(e))
+            continue;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier)) {
+            focusNext(i);
+            return true;
+        }
+        // The mobile number's Delete clears the whole value.
+        if (key->key() == Qt::Key_Delete && m_entries[i].row.kind == Kind::Masked &&
+            m_entries[i].row.field == u"GSM"_s && isEnabled()) {
+            static_cast<QLineEdit *>(e)->clear();
+            write(i, QVariant());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ---- database names ------------------------------------------------------------------------
+
+QString companyDatabaseName(const QDateTime &at)
+{
+    return at.toString(u"yyyy"_s) + u'_' + at.toString(u"HH_mm_ss"_s);
+}
+
+QString freeCompanyDatabaseName(const QDateTime &at, const QString &dataFolder,
+                                const QStringList &taken)
+{
+    // A name holds only the year and the time of day, so two companies added at the same
+    // second of any two days of a year meet: the later one takes the next free second.
+    for (int s = 0; s < 24 * 3600; ++s) {
+        const QString name = companyDatabaseName(at.addSecs(s));
+        if (taken.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString file = resolveCaseInsensitive(dataFolder, name + u".FDB"_s);
+        if (!QFileInfo::exists(file))
+            return name;
+    }
+    throw Error(u"Yeni firma için boş bir veri tabanı adı bulunamadı."_s);
+}
+
+// ---- TFrm_Firma_Tanimlari ------------------------------------------------------------------
+
+TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(AppContext &ctx, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
+      m_ds(ctx.firma->Tbl_Firma_Tanim), m_dataFolder(ctx.db.dataFolder),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(u"Frm_Firma_Tanimlari"_s);
+    setWindowTitle(u"Şirket Bilgisi"_s);
+
+    auto *outer = new QVBoxLayout(this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(u"cxPageControl1"_s);
+    outer->addWidget(m_pages);
+
+    // Page 0: the list.
+    auto *listPage = new QWidget;
+    listPage->setObjectName(u"cxTabSheet1"_s);
+    auto *lv = new QVBoxLayout(listPage);
+    DatasetModel *model = ctx.firma->Ds_Firma_Tanim;
+    model->setColumns({{u"FIRMA_KODU"_s, u"Firma Kodu"_s},
+                       {u"UNVANI"_s, u"Firma Ünvanı"_s},
+                       {u"DATA_YOL"_s, u"Veri Tabanı Adı"_s}});
+    m_list = new QTableView(listPage);
+    m_list->setObjectName(u"cxGrid1DBTableView1"_s);
+    m_list->setModel(new IconRows(companyIcon(), this));
+    static_cast<IconRows *>(m_list->model())->setSourceModel(model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setAlternatingRowColors(true);
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(22);
+    lv->addWidget(m_list, 1);
+    auto *lb = new QHBoxLayout;
+    const auto button = [this](QBoxLayout *into, const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumSize(105, 28);
+        into->addWidget(b);
+        return b;
+    };
+    QPushButton *add = button(lb, u"Firma Ekle"_s, "cxButton1");
+    QPushButton *change = button(lb, u"Firma Değiştir"_s, "cxButton2");
+    QPushButton *del = button(lb, u"Firma Sil"_s, "cxButton3");
+    lb->addStretch(1);
+    m_close = button(lb, u"Kapat"_s, "cxButton4");
+    lv->addLayout(lb);
+    m_pages->addTab(listPage, u"Şirket Listesi"_s);
+
+    // Page 1: the particulars of the current company.
+    auto *editPage = new QWidget;
+    editPage->setObjectName(u"cxTabSheet2"_s);
+    auto *ev = new QVBoxLayout(editPage);
+    m_grid = new RecordGrid(editPage);
+    m_grid->setObjectName(u"cxDBVerticalGrid1"_s);
+    using K = RecordGrid::Kind;
+    const QString phone = u"(999)000-0000;_"_s;
+    const struct
+    {
+        const char16_t *caption;
+        const char16_t *field;
+        K kind;
+        bool shown;
+    } rows[] = {
+        {u"Firma Kodu", u"FIRMA_KODU", K::Text, true},
+        {u"Firma Ünvanı", u"UNVANI", K::Text, true},
+        {u"Adresi", u"ADRES_1", K::Text, true},
+        {u"Adres Devamı", u"ADRES_2", K::Text, true},
+        {u"İlçe", u"ILCE", K::Text, false},
+        {u"İl", u"IL", K::Text, false},
+        {u"Posta Kodu", u"POSTA_KODU", K::Text, false},
+        {u"Telefon No", u"TELEFON_1", K::Text, true},
+        {u"Telefon No 2", u"TELEFON_2", K::Masked, false},
+        {u"Faks No", u"FAKS", K::Text, true},
+        {u"Gsm No", u"GSM", K::Masked, true},
+        {u"Vergi Dairesi", u"VERGI_DAIRESI", K::Text, true},
+        {u"Vergi No", u"VERGI_NO", K::Text, true},
+        {u"Web Adresi", u"WEB_ADRESI", K::Text, true},
+        {u"E-Mail Adresi", u"EMAIL_ADRESI", K::Text, true},
+        {u"Banka Adı", u"OZEL_ALAN_1", K::Text, true},
+        {u"Banka Şube", u"OZEL_ALAN_2", K::Text, true},
+        {u"Şube Kodu", u"OZEL_ALAN_3", K::Text, true},
+        {u"Hesap No", u"OZEL_ALAN_4", K::Text, true},
+        {u"Notlar", u"NOTLAR", K::Memo, true},
+        {u"Veri Tabanı Adı", u"DATA_YOL", K::ReadOnly, true},
+    };
+    int n = 0;
+    for (const auto &r : rows) {
+        const QString field = QString::fromUtf16(r.field);
+        m_grid->addRow({u"cxDBVerticalGrid1DBEditorRow"_s + QString::number(++n),
+                        QString::fromUtf16(r.caption), field, r.kind, r.shown,
+                        field == u"FIRMA_KODU"_s, r.kind == K::Masked ? phone : QString()});
+    }
+    m_grid->finish();
+    ev->addWidget(m_grid, 1);
+    auto *note = new QLabel(u"Uyarı : Firma Kodunu boş bırakmayınız."_s, editPage);
+    note->setObjectName(u"Label1"_s);
+    ev->addWidget(note);
+    auto *eb = new QHBoxLayout;
+    eb->addStretch(1);
+    m_save = button(eb, u"Kaydet"_s, "cxButton5");
+    m_cancel = button(eb, u"Vazgeç"_s, "cxButton6");
+    ev->addLayout(eb);
+    m_pages->addTab(editPage, u"Şirket Tanımları"_s);
+
+    connect(add, &QPushButton::clicked, this, [this] { addCompany(); });
+    connect(change, &QPushButton::clicked, this, [this] { changeCompany(); });
+    connect(del, &QPushButton::clicked, this, [this] { deleteCompany(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { saveCompany(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { cancelCompany(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { closeWindow(); });
+
+    // The list and the dataset share the current row; while a company is being added or
+    // changed the list stays on it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || current.row() == m_ds->recNo())
+                    return;
+                if (m_editing) {
+                    m_list->selectRow(m_ds->recNo());
+                    return;
+                }
+                runGuarded(this, [&] { m_ds->moveTo(current.row()); });
+            });
+    connect(model, &DatasetModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && m_list->currentIndex().row() != row)
+            m_list->selectRow(row);
+    });
+
+    setEditing(false);
+    runGuarded(this, [this] { m_ds->open(); });
+    m_grid->setDataset(m_ds);
+    if (m_ds->recNo() >= 0)
+        m_list->selectRow(m_ds->recNo());
+    resize(720, 560);
+    setFixedSize(size());
+}
+
+TFrm_Firma_Tanimlari::~TFrm_Firma_Tanimlari()
+{
+    releaseDataset();
+}
+
+void TFrm_Firma_Tanimlari::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The folder of the registry in use: new databases go beside it.
+    m_dataFolder = m_ctx.db.dataFolder;
+    m_list->setFocus();
+}
+
+void TFrm_Firma_Tanimlari::setEditing(bool on)
+{
+    m_editing = on;
+    m_grid->setEnabled(on);
+    m_save->setEnabled(on);
+    m_cancel->setEnabled(on);
+    m_close->setEnabled(!on);
+}
+
+bool TFrm_Firma_Tanimlari::refuseWhileEditing()
+{
+    if (!m_editing)
+        return false;
+    messages().inform(this, u"Açık bir firma kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s,
+                      u"Bilgi"_s);
+    return true;
+}
+
+void TFrm_Firma_Tanimlari::reopen()
+{
+    m_ds->close();
+    m_ds->open();
+}
+
+void TFrm_Firma_Tanimlari::addCompany()
+{
+    if (refuseWhileEditing())
+        return;
+    runGuarded(this, [this] {
+        m_mode = Adding;
+        m_pages->setCurrentIndex(1);
+        setEditing(true);
+        m_ds->append();
+        m_addedId = m_ds->value(u"ID"_s);
+        m_ds->post();
+        m_grid->focusField(u"FIRMA_KODU"_s);
+    });
+}
+
+void TFrm_Firma_Tanimlari::changeCompany()
+{
+    if (refuseWhileEditing())
+        return;
+    if (m_ds->isEmpty()) {
+        messages().inform(this, u"Değiştirilecek firma kaydı bulunamadı !"_s, u"Bilgi"_s);
+        return;
+    }
+    m_mode = Changing;
+    m_addedId = QVariant();
+    m_pages->setCurrentIndex(1);
+    setEditing(true);
+    m_grid->focusField(u"FIRMA_KODU"_s);
+}
+
+QString TFrm_Firma_Tanimlari::copyTemplate()
+{
+    QStringList taken;
+    const int col = m_ds->fieldIndex(u"DATA_YOL"_s);
+    for (int r = 0; r < m_ds->recordCount(); ++r)
+        taken << m_ds->valueAt(r, col).toString();
+    const QString name = freeCompanyDatabaseName(m_clock(), m_dataFolder, taken);
+    const QString from = resolveCaseInsensitive(m_dataFolder, u"Bos_Data/DATA.FDB"_s);
+    // QFile::copy never replaces an existing file; a failed copy shows at sign-in.
+    QFile::copy(from, joinPath(m_dataFolder, name + u".FDB"_s));
+    return name;
+}
+
+void TFrm_Firma_Tanimlari::saveCompany()
+{
+    if (!m_save->isEnabled())
+        return;
+    runGuarded(this, [this] {
+        // Only the row "Firma Ekle" started gets a database of its own.
+        if (m_mode == Adding && m_addedId.isValid() && m_ds->recNo() >= 0 &&
+            m_ds->value(u"ID"_s) == m_addedId) {
+            const QString name = copyTemplate();
+            m_ds->edit();
+            m_ds->setValue(u"DATA_YOL"_s, name);
+            m_ds->post();
+            m_grid->reload();
+        }
+        if (m_ds->recNo() >= 0 && isBlank(m_ds->value(u"FIRMA_KODU"_s))) {
+            messages().inform(this, u"Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."_s,
+                              u"Bilgi"_s);
+            m_grid->focusField(u"FIRMA_KODU"_s);
+            return;
+        }
+        m_ds->post();
+        m_ctx.firma->IBTransaction->commitRetaining();
+        m_addedId = QVariant();
+        m_ds->refresh();
+        reopen();
+        setEditing(false);
+        m_pages->setCurrentIndex(0);
+    });
+}
+
+void TFrm_Firma_Tanimlari::cancelCompany()
+{
+    if (!m_cancel->isEnabled())
+        return;
+    runGuarded(this, [this] {
+        m_ds->cancel();
+        m_ctx.firma->IBTransaction->rollbackRetaining();
+        m_addedId = QVariant();
+        reopen();
+        setEditing(false);
+        m_pages->setCurrentIndex(0);
+    });
+}
+
+// The file of the current company, when deleting it can harm no other data: not the
+// registry, not a file another company row names, not the database the program has open.
+QString TFrm_Firma_Tanimlari::fileOfCurrentCompany() const
+{
+    const QString name = m_ds->value(u"DATA_YOL"_s).toString();
+    if (!isBareFileName(name) || name.compare(u"FIRMA"_s, Qt::CaseInsensitive) == 0)
+        return {};
+    const int col = m_ds->fieldIndex(u"DATA_YOL"_s);
+    for (int r = 0; r < m_ds->recordCount(); ++r)
+        if (r != m_ds->recNo() &&
+            m_ds->valueAt(r, col).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return {};
+    const QFileInfo file(resolveCaseInsensitive(m_dataFolder, name + u".FDB"_s));
+    if (!file.exists())
+        return {};
+    const QString path = file.canonicalFilePath();
+    for (const fb::Connection *c :
+         {m_ctx.firma->IBDatabase, m_ctx.data ? m_ctx.data->Database : nullptr}) {
+        if (!c)
+            continue;
+        const QFileInfo open(c->databaseName());
+        // On Windows the engine holds the company in use open and the delete fails; here
+        // the file would vanish under the running program, so it is kept the same way.
+        if (open.exists() && open.canonicalFilePath() == path)
+            return {};
+    }
+    return path;
+}
+
+void TFrm_Firma_Tanimlari::deleteCompany()
+{
+    if (refuseWhileEditing())
+        return;
+    if (m_ds->recordCount() < 2) {
+        messages().inform(this, u"Tek Firma Silme İşlemi Yapılamaz !"_s, u"Bilgi"_s);
+        return;
+    }
+    if (messages().ask(this, u"Firma kaydını silmek istiyor musunuz ?"_s, u"Bilgi"_s,
+                       Messages::Warning) != Messages::Yes)
+        return;
+    runGuarded(this, [this] {
+        const QString file = fileOfCurrentCompany();
+        // Row and file go together: the deletion is committed at once, then the file goes.
+        m_ds->remove();
+        m_ctx.firma->IBTransaction->commitRetaining();
+        if (!file.isEmpty())
+            QFile::remove(file);
+    });
+}
+
+void TFrm_Firma_Tanimlari::closeWindow()
+{
+    if (!m_close->isEnabled())
+        return;
+    const bool closed = runGuarded(this, [this] {
+        if (m_ds->isActive() && m_ds->state() != Dataset::State::Browse) {
+            if (messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
+                               u"Onay"_s, Messages::Information) == Messages::Yes) {
+                m_ds->post();
+                m_ctx.firma->IBTransaction->commitRetaining();
+            } else {
+                m_ds->cancel();
+                m_ctx.firma->IBTransaction->rollbackRetaining();
+            }
+            reopen();
+        }
+    });
+    if (closed)
+        accept();
+}
+
+void TFrm_Firma_Tanimlari::reject()
+{
+    // Esc is "Kapat", and like it only while nothing is being added or changed.
+    closeWindow();
+}
+
+void TFrm_Firma_Tanimlari::releaseDataset() noexcept
+{
+    if (m_released)
+        return;
+    m_released = true;
+    try {
+        // A window that goes while a company is half added leaves nothing behind.
+        if (m_editing) {
+            m_ds->cancel();
+            m_ctx.firma->IBTransaction->rollbackRetaining();
+        }
+        m_ds->close();
+    } catch (...) {
+        showException(std::current_exception(), nullptr);
+    }
+}
+
+void TFrm_Firma_Tanimlari::done(int result)
+{
+    releaseDataset();
+    QDialog::done(result);
+}
+
+} // namespace ks

@@ -39,8 +39,8 @@ COMPANY_ADDRESS = mt.joined(FI, 'ADRES_1', 'ADRES_2')
 COMPANY_CITY = "[Trim(%s + ' ' + %s + ' ' + %s)]" % (f(FI, 'POSTA_KODU'), f(FI, 'ILCE'), f(FI, 'IL'))
 COMPANY_CONTACT = ("[IIF(Trim(%s) <> '', 'Tel: ' + %s, '')][IIF(Trim(%s) <> '', '   Faks: ' + %s, '')]"
                    % (f(FI, 'TELEFON_1'), f(FI, 'TELEFON_1'), f(FI, 'FAKS'), f(FI, 'FAKS')))
-COMPANY_TAX = ("[IIF(Trim(%s + %s) <> '', 'V.D.: ' + Trim(%s) + '   V.No: ' + Trim(%s), '')]"
-               % (f(FI, 'VERGI_DAIRESI'), f(FI, 'VERGI_NO'), f(FI, 'VERGI_DAIRESI'), f(FI, 'VERGI_NO')))
+COMPANY_TAX = ("[IIF(Trim(%s) <> '', 'V.D.: ' + Trim(%s) + '   ', '')][IIF(Trim(%s) <> '', 'V.No: ' + %s, '')]"
+               % (f(FI, 'VERGI_DAIRESI'), f(FI, 'VERGI_DAIRESI'), f(FI, 'VERGI_NO'), f(FI, 'VERGI_NO')))
 TODAY = "[FormatDateTime('dd.mm.yyyy', <Date>)]"
 
 
@@ -87,12 +87,12 @@ def table(p, n, dataset, cols, row_h=5.5, title=None, footer=None, pt=8.0, foote
     free = [c for c in cols if not c[1]]
     share = (w - fixed) / len(free) if free else 0
     widths = [c[1] or share for c in cols]
-    head_h = 6.0 + (7.0 if title else 0.0)
+    head_h = 6.0 + (10.0 if title else 0.0)
     hdr = p.band('TfrxHeader', 'Header%d' % n, head_h)
     y = 0.0
     if title:
-        hdr.memo(0, 0, w, 6, title, pt=9.5, bold=True, color=NAVY, valign='C', wrap=False)
-        y = 7.0
+        hdr.memo(0, 3, w, 6, title, pt=9.5, bold=True, color=NAVY, valign='C', wrap=False)
+        y = 10.0
     x = 0.0
     for (label, _, _, align, _), cw in zip(cols, widths):
         hdr.memo(x, y, cw, 6, label, pt=pt, bold=True, align='C', valign='C', frame=15,
@@ -176,9 +176,9 @@ def receipt(file_name, description, foreign):
            + show(C, 'TARIH') + ' tarihinde yalnız #' + words + '# tahsil edilmiştir.'
            + "[IIF(Trim(<%s.\"NOTLAR\">) <> '', '  Açıklama: ' + Trim(<%s.\"NOTLAR\">), '')]" % (C, C),
            pt=9, align='J', name='MemoYazi', line_spacing=1.5)
-    t.memo(0, y + 15, w, 5, 'MAKBUZ KAPSAMINDAKİ SENETLER' if foreign else 'SENETLER',
+    t.memo(0, y + 14, w, 5, 'MAKBUZ KAPSAMINDAKİ SENETLER' if foreign else 'SENETLER',
            pt=8.5, bold=True, color=NAVY, valign='C')
-    t.height = y + 21
+    t.height = y + 19
     cols = [('Sıra', 12, '[Line]', 'C', False),
             ('Düzenleme Tarihi', 30, show(T, 'KAYIT_TARIHI'), 'C', False),
             ('Vade Tarihi', 30, show(T, 'VADE_TARIHI'), 'C', False),
@@ -186,13 +186,13 @@ def receipt(file_name, description, foreign):
             ('Tutar', 38, '[%s."TUTAR"]' % T, 'R', True),
             ('Para Birimi', 22, currency(T), 'C', False),
             ('Durumu', 24, status(T), 'C', False)]
-    table(p, 1, T, cols, row_h=5.0, pt=8,
+    table(p, 1, T, cols, row_h=4.6, pt=8, footer_h=5.0,
           footer={'__label__': 'Senet Toplamı', 'Tutar': '[SUM(<%s."TUTAR">, MasterData1)]' % T})
-    s = p.band('TfrxReportSummary', 'ReportSummary1', 30.0)
+    s = p.band('TfrxReportSummary', 'ReportSummary1', 23.0)
     if not foreign:
-        s.memo(0, 1.5, w, 5, 'Bu tahsilattan sonra kalan bakiye : #[ihtarname_bakiye] TL#',
+        s.memo(0, 1.5, w, 5, 'Bu tahsilattan sonra kalan bakiye : [ihtarname_bakiye] TL',
                pt=9, bold=True, valign='C', numeric=True, name='MemoBakiye')
-    signatures(s, 0, 8, w, ['TESLİM EDEN', 'TAHSİL EDEN (Kaşe / İmza)'], h=21)
+    signatures(s, 0, 7, w, ['TESLİM EDEN', 'TAHSİL EDEN (Kaşe / İmza)'], h=16)
     r.write()
 
 
@@ -239,7 +239,7 @@ def analysis():
     table(p, 2, C, cols, title='TAHSİLATLAR', pt=8,
           footer={'__label__': 'Toplam', 'Tutar': '[SUM(<%s."TUTAR">, MasterData2)]' % C})
     s = p.band('TfrxReportSummary', 'ReportSummary1', 30.0)
-    s.memo(0, 4, w, 5.5, 'ÖZET', pt=9, bold=True, valign='C', frame=15, fill=HEAD_FILL)
+    s.memo(0, 4, 110, 5.5, 'ÖZET', pt=9, bold=True, valign='C', frame=15, fill=HEAD_FILL)
     rows = [('Senet sayısı', '[COUNT(MasterData1)] adet', False),
             ('Toplam senet tutarı', '[SUM(<%s."TUTAR">, MasterData1)] TL' % T, True),
             ('Toplam tahsilat', '[SUM(<%s."TUTAR">, MasterData2)] TL' % C, True),
@@ -317,9 +317,10 @@ def warning_letter():
         t.memo(0, y, 40, 5, title, pt=9, bold=True, valign='T', wrap=False)
         t.memo(40, y, 4, 5, ':', pt=9, bold=True, valign='T')
         for i, line in enumerate(lines):
-            t.memo(44, y, w - 44, 5 if i == 0 else 9, line, pt=9, bold=(i == 0 and title != 'KONU'),
+            h = 5 if i == 0 and title != 'KONU' else 9
+            t.memo(44, y, w - 44, h, line, pt=9, bold=(i == 0 and title != 'KONU'),
                    valign='T', line_spacing=0.5)
-            y += 5 if i == 0 else 9
+            y += h
         y += 2
     t.memo(0, y, w, 5, 'AÇIKLAMALAR', pt=9, bold=True, valign='C')
     t.memo(0, y + 6, w, 16,
@@ -336,21 +337,21 @@ def warning_letter():
             ('Durumu', 26, status(T), 'C', False)]
     table(p, 1, T, cols, row_h=5.0, pt=8.5,
           footer={'__label__': 'Senet Toplamı', 'Tutar': '[SUM(<%s."TUTAR">, MasterData1)]' % T})
-    s = p.band('TfrxReportSummary', 'ReportSummary1', 92.0)
-    s.memo(0, 3, w, 30,
+    s = p.band('TfrxReportSummary', 'ReportSummary1', 84.0)
+    s.memo(0, 3, w, 24,
            '2- Yapılan ödemeler düşüldükten sonra bugün itibarıyla ödenmemiş borcunuz '
-           '#[ihtarname_bakiye] TL#\'dir. İşbu ihtarnamenin tebliğinden itibaren 7 (yedi) gün '
+           '[ihtarname_bakiye] TL\'dir. İşbu ihtarnamenin tebliğinden itibaren 7 (yedi) gün '
            'içinde borcunuzu ödemenizi; aksi halde aleyhinize yasal takip başlatılacağını, '
            'doğacak icra ve yargılama giderleri, vekâlet ücreti ile gecikme faizinin tarafınıza '
            'ait olacağını ihtar ederiz.', pt=9.5, align='J', line_spacing=2, numeric=True,
            name='MemoBakiye')
-    s.memo(0, 34, w, 22,
+    s.memo(0, 28, w, 18,
            'Sayın Noter; üç nüshadan ibaret işbu ihtarnamenin bir nüshasının muhataba tebliğini, '
            'bir nüshasının dairenizde saklanmasını ve tebliğ şerhini havi bir nüshasının tarafımıza '
            'verilmesini saygılarımızla rica ederiz.', pt=9.5, align='J', line_spacing=2)
-    s.memo(w - 80, 60, 80, 5, 'İHTAR EDEN', pt=9, bold=True, align='C', valign='C')
-    s.memo(w - 80, 65, 80, 5, COMPANY, pt=9, align='C', valign='C', wrap=False)
-    s.memo(w - 80, 70, 80, 16, 'Kaşe / İmza', pt=7.5, color=GRAY_TEXT, align='C', valign='B')
+    s.memo(w - 80, 52, 80, 5, 'İHTAR EDEN', pt=9, bold=True, align='C', valign='C')
+    s.memo(w - 80, 57, 80, 5, COMPANY, pt=9, align='C', valign='C', wrap=False)
+    s.memo(w - 80, 62, 80, 16, 'Kaşe / İmza', pt=7.5, color=GRAY_TEXT, align='C', valign='B')
     r.write()
 
 
@@ -370,9 +371,9 @@ def envelope():
     t.memo(x, 48, w - x, 5, 'Sayın', pt=10, valign='C')
     t.memo(x, 54, w - x, 7, '[%s."BORCLU"]' % B, pt=12, bold=True, valign='C', wrap=False,
            name='MemoAlici')
-    t.memo(x, 61, w - x, 12, mt.joined(B, 'ADRES_1'), pt=10, valign='T', line_spacing=0.5)
-    t.memo(x, 73, w - x, 6, mt.joined(B, 'ADRES_2'), pt=10, bold=True, valign='C', wrap=False)
-    t.memo(x, 80, w - x, 5, "[IIF(Trim(%s) <> '', 'Tel: ' + %s, '')]" % (f(B, 'TELEFON_1'), f(B, 'TELEFON_1')),
+    t.memo(x, 61, w - x, 10, mt.joined(B, 'ADRES_1'), pt=10, valign='T', line_spacing=0.5)
+    t.memo(x, 71, w - x, 6, mt.joined(B, 'ADRES_2'), pt=10, bold=True, valign='C', wrap=False)
+    t.memo(x, 77.5, w - x, 5, "[IIF(Trim(%s) <> '', 'Tel: ' + %s, '')]" % (f(B, 'TELEFON_1'), f(B, 'TELEFON_1')),
            pt=8.5, valign='C', wrap=False)
     r.write()
 

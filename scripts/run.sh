@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/deps.sh"
-"$ROOT/scripts/build.sh"
+"$ROOT/scripts/build.sh" kavrin-senet kavrin-senet-setup kavrin-senet-pdf ks_stage
 
 PROGRAM="$ROOT/build/program"
 DATA="${KAVRIN_DATA:-$ROOT/demo-data}"

@@ -212,6 +212,9 @@ void RecordGrid::addRow(const Row &row)
         if (row.kind == Kind::ReadOnly) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::NoFocus);
+            QPalette ep = e->palette();
+            ep.setColor(QPalette::Base, ep.color(QPalette::Window));
+            e->setPalette(ep);
         }
         connect(e, &QLineEdit::textEdited, this, [this, index, e] {
             const Row &r = m_entries[index].row;
@@ -282,7 +285,7 @@ void RecordGrid::reload()
             // What is stored is a hash: never shown, never put back into the editor.
             auto *line = static_cast<QLineEdit *>(e.editor);
             line->clear();
-            line->setPlaceholderText(text.isEmpty() ? QString() : u"(kayıtlı şifre)"_s);
+            line->setPlaceholderText(text.isEmpty() ? QString() : u"(kayıtlı şifre korunur)"_s);
             break;
         }
         default:

@@ -201,7 +201,7 @@ TFrm_Kullanici::TFrm_Kullanici(AppContext &ctx, QWidget *parent)
     m_grid->setDataset(m_ds);
     if (m_ds->recNo() >= 0)
         m_list->selectRow(m_ds->recNo());
-    resize(520, 400);
+    resize(620, 400);
     setFixedSize(size());
 }
 

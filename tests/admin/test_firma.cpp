@@ -187,6 +187,24 @@ private Q_SLOTS:
                 "Uyarı : Firma Kodunu boş bırakmayınız.");
     }
 
+    // Enter and Tab go down the shown rows, past the read-only database name; Delete empties
+    // the mobile number.
+    void keyboard()
+    {
+        auto w = open();
+        w->changeCompany();
+        RecordGrid *g = w->grid();
+        QTest::keyClick(g->editor("FIRMA_KODU"), Qt::Key_Return);
+        QCOMPARE(w->focusWidget(), g->editor("UNVANI"));
+        QTest::keyClick(g->editor("TELEFON_1"), Qt::Key_Tab);
+        QCOMPARE(w->focusWidget(), g->editor("FAKS")); // "Telefon No 2" is hidden
+        type(*w, "GSM", "2125550000");
+        QCOMPARE(g->text("GSM"), "(212)555-0000");
+        QTest::keyClick(g->editor("GSM"), Qt::Key_Delete);
+        QVERIFY(firma->Tbl_Firma_Tanim->value("GSM").isNull());
+        w->cancelCompany();
+    }
+
     // A new company: the template copied under the clock's name, the name stored, committed,
     // and the sign-in's path for that name opens the copy.
     void addCopiesTheTemplateAndSignInOpensIt()

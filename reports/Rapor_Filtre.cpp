@@ -1,5 +1,6 @@
 #include "reports/Rapor_Filtre.h"
 
+#include "platform/errorhandler.h"
 #include "reports/reportcommands.h"
 
 #include <QCalendarWidget>
@@ -49,6 +50,7 @@ DateRowEdit::DateRowEdit(QWidget *parent) : QDateEdit(parent)
     setFrame(false);
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    lineEdit()->installEventFilter(this);
 }
 
 QDate DateRowEdit::value() const
@@ -61,15 +63,28 @@ void DateRowEdit::setValue(const QDate &d)
     setDate(d.isValid() ? d : kEmpty);
 }
 
-void DateRowEdit::keyPressEvent(QKeyEvent *event)
+bool DateRowEdit::clearOnKey(QKeyEvent *event)
 {
     // Delete or Backspace over the whole text empties the row.
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
-        && (lineEdit()->selectedText() == lineEdit()->text() || value().isNull())) {
-        setValue({});
-        return;
-    }
-    QDateEdit::keyPressEvent(event);
+    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+    if (!erase || (lineEdit()->selectedText() != lineEdit()->text() && !value().isNull()))
+        return false;
+    setValue({});
+    return true;
+}
+
+void DateRowEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!clearOnKey(event))
+        QDateEdit::keyPressEvent(event);
+}
+
+bool DateRowEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
+        clearOnKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDateEdit::eventFilter(watched, event);
 }
 
 TFrm_Rapor_Filtre::TFrm_Rapor_Filtre(AppContext &ctx, QWidget *parent)
@@ -101,7 +116,8 @@ TFrm_Rapor_Filtre::TFrm_Rapor_Filtre(AppContext &ctx, QWidget *parent)
     m_end = new DateRowEdit(grid);
     m_end->setObjectName(u"cxVerticalGrid1EditorRow2"_s);
     int row = 1;
-    for (auto [caption, edit] : {std::pair{u"Başlangıç Tarihi"_s, m_start}, std::pair{u"Bitiş Tarihi"_s, m_end}}) {
+    for (auto [caption, edit] :
+         {std::pair{u"Başlangıç Tarihi"_s, m_start}, std::pair{u"Bitiş Tarihi"_s, m_end}}) {
         QLabel *label = cell(caption, grid);
         label->setFixedWidth(110);
         label->setBuddy(edit);
@@ -184,8 +200,10 @@ void TFrm_Rapor_Filtre::runReport()
 {
     m_start->interpretText();
     m_end->interpretText();
-    printDailyReportFor(m_ctx, m_start->value(), m_end->value(), this);
-    accept();
+    // A failing step leaves the window open with the error shown.
+    if (runGuarded(this,
+                   [&] { printDailyReportFor(m_ctx, m_start->value(), m_end->value(), this); }))
+        accept();
 }
 
 } // namespace ks

@@ -25,6 +25,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool clearOnKey(QKeyEvent *event);
 };
 
 // The daily report window: asks for the range of the notes issued and the collections

@@ -84,14 +84,17 @@ const std::vector<ReportMenuItem> &reportMenuItems()
             const char *caption, *object, *file;
         };
         const Row rows[] = {
-            {ReportCommand::CollectionReceipt, "Tahsilat Makbuzu", "dxBarButton41", "Tahsilat_Makbuzu.fr3"},
+            {ReportCommand::CollectionReceipt, "Tahsilat Makbuzu", "dxBarButton41",
+             "Tahsilat_Makbuzu.fr3"},
             {ReportCommand::CollectionReceiptForeign, "Tahsilat Makbuzu (Döviz)", "dxBarButton39",
              "Tahsilat_Makbuzu_Doviz.fr3"},
-            {ReportCommand::CollectionAnalysis, "Tahsilat Analiz Raporu", "dxBarButton53", "Tahsilat_Analiz.fr3"},
+            {ReportCommand::CollectionAnalysis, "Tahsilat Analiz Raporu", "dxBarButton53",
+             "Tahsilat_Analiz.fr3"},
             {ReportCommand::PaymentPlan, "Ödeme Planı", "dxBarButton40", "Odeme_Plani.fr3"},
             {ReportCommand::WarningLetter, "İhtarname", "dxBarButton54", "ihtarname.fr3"},
             {ReportCommand::Envelope, "Zarf Yazdır", "dxBarButton55", "Zarf.fr3"},
-            {ReportCommand::DueNotes, "Vadesi Gelenler Senetler", "dxBarButton44", "Vadesi_Gelenler.fr3"},
+            {ReportCommand::DueNotes, "Vadesi Gelenler Senetler", "dxBarButton44",
+             "Vadesi_Gelenler.fr3"},
             {ReportCommand::DailyReport, "Günlük Rapor", "dxBarButton57", "Gunluk_Rapor.fr3"},
             {ReportCommand::BalanceList, "Bakiye Listesi", "dxBarButton69", "Bakiye_Listesi.fr3"},
         };
@@ -114,7 +117,8 @@ const ReportMenuItem &reportMenuItem(ReportCommand command)
 
 QString reportTemplatePath(ReportCommand command)
 {
-    return resolveCaseInsensitive(TFrm_DataModule_Rapor::raporFolder(), reportMenuItem(command).fileName);
+    return resolveCaseInsensitive(TFrm_DataModule_Rapor::raporFolder(),
+                                  reportMenuItem(command).fileName);
 }
 
 void prepareNoteFileReport(AppContext &ctx, ReportCommand command)
@@ -164,10 +168,14 @@ void prepareBalanceList(AppContext &ctx)
         " kefil,   ",
         " telefon_1,   ",
         " ozel_kod, ",
-        " (select coalesce(sum( T2.tutar ),0) from senet_tutar T2 where T2.SENET_BORCLU_ID = T1.id) AS TSENET,  ",
-        " (select coalesce(sum( T2.tutar ),0) from senet_tahsilat T2 where T2.SENET_BORCLU_ID = T1.id) AS TTAHSILAT,  ",
-        " ((select coalesce(sum( T2.tutar ),0) from senet_tutar T2 where T2.SENET_BORCLU_ID = T1.id) -   ",
-        " (select coalesce(sum( T2.tutar ),0) from senet_tahsilat T2 where T2.SENET_BORCLU_ID = T1.id)) as Tbakiye  ",
+        " (select coalesce(sum( T2.tutar ),0) from senet_tutar T2 where T2.SENET_BORCLU_ID = "
+        "T1.id) AS TSENET,  ",
+        " (select coalesce(sum( T2.tutar ),0) from senet_tahsilat T2 where T2.SENET_BORCLU_ID = "
+        "T1.id) AS TTAHSILAT,  ",
+        " ((select coalesce(sum( T2.tutar ),0) from senet_tutar T2 where T2.SENET_BORCLU_ID = "
+        "T1.id) -   ",
+        " (select coalesce(sum( T2.tutar ),0) from senet_tahsilat T2 where T2.SENET_BORCLU_ID = "
+        "T1.id)) as Tbakiye  ",
         "from   ",
         " senet_borclu T1    ",
         " order by id ",
@@ -180,20 +188,24 @@ void prepareBalanceList(AppContext &ctx)
 void prepareDailyReport(AppContext &ctx, const QDate &from, const QDate &to)
 {
     TFrm_DataModule *dm = ctx.data;
-    openBetween(dm->Tbl_Rapor1,
-                lines({"select ", "    senet_borclu.borclu, ", "    senet_borclu.tc_no, ",
-                       "    senet_borclu.telefon_1, ", "    senet_tutar.*  ", "from senet_tutar ",
-                       "   left outer join senet_borclu on (senet_tutar.senet_borclu_id = senet_borclu.id)",
-                       "   where (senet_tutar.KAYIT_TARIHI >=:TARIH1 and senet_tutar.KAYIT_TARIHI <=:TARIH2) ",
-                       "   ORDER BY senet_borclu.borclu,SENET_TUTAR.VADE_TARIHI"}),
-                from, to);
-    openBetween(dm->Tbl_Rapor2,
-                lines({"select ", "    senet_borclu.borclu,", "    senet_borclu.tc_no, ",
-                       "    senet_borclu.telefon_1,", "    senet_tahsilat.*", "from senet_tahsilat ",
-                       "    left outer join senet_borclu on (senet_tahsilat.senet_borclu_id = senet_borclu.id) ",
-                       "   where (senet_tahsilat.TARIH >=:TARIH1 and senet_tahsilat.TARIH <=:TARIH2) ",
-                       "   ORDER BY senet_borclu.borclu, senet_tahsilat.TARIH"}),
-                from, to);
+    openBetween(
+        dm->Tbl_Rapor1,
+        lines({"select ", "    senet_borclu.borclu, ", "    senet_borclu.tc_no, ",
+               "    senet_borclu.telefon_1, ", "    senet_tutar.*  ", "from senet_tutar ",
+               "   left outer join senet_borclu on (senet_tutar.senet_borclu_id = senet_borclu.id)",
+               "   where (senet_tutar.KAYIT_TARIHI >=:TARIH1 and senet_tutar.KAYIT_TARIHI "
+               "<=:TARIH2) ",
+               "   ORDER BY senet_borclu.borclu,SENET_TUTAR.VADE_TARIHI"}),
+        from, to);
+    openBetween(
+        dm->Tbl_Rapor2,
+        lines({"select ", "    senet_borclu.borclu,", "    senet_borclu.tc_no, ",
+               "    senet_borclu.telefon_1,", "    senet_tahsilat.*", "from senet_tahsilat ",
+               "    left outer join senet_borclu on (senet_tahsilat.senet_borclu_id = "
+               "senet_borclu.id) ",
+               "   where (senet_tahsilat.TARIH >=:TARIH1 and senet_tahsilat.TARIH <=:TARIH2) ",
+               "   ORDER BY senet_borclu.borclu, senet_tahsilat.TARIH"}),
+        from, to);
     ctx.rapor->Fr_Rapor_Ust.bindTo(dm->Ds_Rapor1);
     ctx.rapor->Fr_Rapor_Alt.bindTo(dm->Ds_Rapor2);
     ctx.rapor->loadTemplate(reportTemplatePath(ReportCommand::DailyReport));

@@ -57,16 +57,16 @@ void closeReportQueries(AppContext &ctx);
 // ---- the commands: prepare, then the modal preview ----
 
 void printNoteFileReport(AppContext &ctx, ReportCommand command, QWidget *parent);
-void printCollectionReceipt(AppContext &ctx, QWidget *parent);        // dxBarButton41
-void printCollectionReceiptForeign(AppContext &ctx, QWidget *parent); // dxBarButton39
-void printCollectionAnalysis(AppContext &ctx, QWidget *parent);       // dxBarButton53
-void printPaymentPlan(AppContext &ctx, QWidget *parent);              // dxBarButton40
-void printWarningLetter(AppContext &ctx, QWidget *parent);            // dxBarButton54
-void printEnvelope(AppContext &ctx, QWidget *parent);                 // dxBarButton55
+void printCollectionReceipt(AppContext &ctx, QWidget *parent);              // dxBarButton41
+void printCollectionReceiptForeign(AppContext &ctx, QWidget *parent);       // dxBarButton39
+void printCollectionAnalysis(AppContext &ctx, QWidget *parent);             // dxBarButton53
+void printPaymentPlan(AppContext &ctx, QWidget *parent);                    // dxBarButton40
+void printWarningLetter(AppContext &ctx, QWidget *parent);                  // dxBarButton54
+void printEnvelope(AppContext &ctx, QWidget *parent);                       // dxBarButton55
 void printDueNotes(AppContext &ctx, QTabWidget *listArea, QWidget *parent); // dxBarButton44
 // Opens the daily report window, which asks for the dates and runs the report.
-void printDailyReport(AppContext &ctx, QWidget *parent);              // dxBarButton57
+void printDailyReport(AppContext &ctx, QWidget *parent); // dxBarButton57
 void printDailyReportFor(AppContext &ctx, const QDate &from, const QDate &to, QWidget *parent);
-void printBalanceList(AppContext &ctx, QWidget *parent);              // dxBarButton69
+void printBalanceList(AppContext &ctx, QWidget *parent); // dxBarButton69
 
 } // namespace ks

@@ -66,6 +66,14 @@ def company_head(c, w, title, subtitle=None, title_w=80):
     c.line(0, 23.5, w, 0, width=1.5, color=NAVY)
 
 
+def list_head(c, w, title, subtitle):
+    """For the lists that bind their own dataset only: no company fields (23.5 mm)."""
+    c.memo(0, 2, w, 10, title, pt=16, bold=True, color=NAVY, valign='C', wrap=False)
+    c.memo(0, 12, w / 2, 6, subtitle, pt=9, valign='C', wrap=False)
+    c.memo(w / 2, 12, w / 2, 6, 'Tarih : ' + TODAY, pt=9, align='R', valign='C', wrap=False)
+    c.line(0, 23.5, w, 0, width=1.5, color=NAVY)
+
+
 def page_footer(p, name='PageFooter1'):
     w = p.inner_width
     b = p.band('TfrxPageFooter', name, 6.0)
@@ -411,7 +419,7 @@ def balance_list():
     w = p.inner_width
     R = 'Fr_Rapor'
     t = p.band('TfrxReportTitle', 'ReportTitle1', 27.0)
-    company_head(t, w, 'BAKİYE LİSTESİ', 'Tarih : ' + TODAY, title_w=100)
+    list_head(t, w, 'BAKİYE LİSTESİ', 'Senet dosyalarının senet, tahsilat ve bakiye toplamları')
     cols = [('No', 14, show(R, 'ID'), 'C', False),
             ('Borçlu', None, show(R, 'BORCLU'), 'L', False),
             ('Kefil', 50, show(R, 'KEFIL'), 'L', False),
@@ -435,7 +443,7 @@ def daily_report():
     w = p.inner_width
     U, L = 'Fr_Rapor_Ust', 'Fr_Rapor_Alt'
     t = p.band('TfrxReportTitle', 'ReportTitle1', 27.0)
-    company_head(t, w, 'GÜNLÜK RAPOR', 'Düzenlenen senetler ve alınan tahsilatlar', title_w=110)
+    list_head(t, w, 'GÜNLÜK RAPOR', 'Tarih aralığında düzenlenen senetler ve alınan tahsilatlar')
     notes = [('Borçlu', None, show(U, 'BORCLU'), 'L', False),
              ('T.C. Kimlik No', 28, show(U, 'TC_NO'), 'C', False),
              ('Telefon', 30, show(U, 'TELEFON_1'), 'L', False),

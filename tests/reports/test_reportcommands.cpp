@@ -28,10 +28,10 @@ namespace {
 const QDate kToday(2026, 12, 12);
 
 // Note files added beside the demo sample, with known figures.
-constexpr int kEmptyFile = 2001;   // no notes, no collections
-constexpr int kMixedFile = 2002;   // 100 TL paid, 50 USD; one collection of 30
+constexpr int kEmptyFile = 2001;    // no notes, no collections
+constexpr int kMixedFile = 2002;    // 100 TL paid, 50 USD; one collection of 30
 constexpr int kUnmarkedFile = 2003; // notes, none marked for printing
-constexpr int kOrphanNote = 9001;  // a note whose note file does not exist
+constexpr int kOrphanNote = 9001;   // a note whose note file does not exist
 
 } // namespace
 
@@ -56,26 +56,33 @@ class TestReportCommands : public QObject
             fb::Statement s(&t, sql);
             s.execute();
         };
-        run(QStringLiteral("INSERT INTO SENET_BORCLU (ID, BORCLU, KEFIL, TELEFON_1, OZEL_KOD) VALUES "
-                           "(2001, 'Boş Dosya', 'Kefil Yok', '(252)000-0000', 'A')"));
-        run(QStringLiteral("INSERT INTO SENET_BORCLU (ID, BORCLU, TC_NO, TELEFON_1, KEFIL) VALUES "
-                           "(2002, 'Çağla Öztürk', '12345678901', '(252)111-2233', 'İsmail Şahin')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_BORCLU (ID, BORCLU, KEFIL, TELEFON_1, OZEL_KOD) VALUES "
+            "(2001, 'Boş Dosya', 'Kefil Yok', '(252)000-0000', 'A')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_BORCLU (ID, BORCLU, TC_NO, TELEFON_1, KEFIL) VALUES "
+            "(2002, 'Çağla Öztürk', '12345678901', '(252)111-2233', 'İsmail Şahin')"));
         run(QStringLiteral("INSERT INTO SENET_BORCLU (ID, BORCLU) VALUES (2003, 'Ahmet Zeki')"));
         // Issued today: two notes of Çağla (the later maturity first), one of Ahmet, one orphan.
-        run(QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
-                           "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
-                           "(8001, 2002, '2027-03-01', '2026-12-12', 100, 'TL', 1, 'False')"));
-        run(QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
-                           "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
-                           "(8002, 2002, '2027-01-01', '2026-12-12', 50, 'USD', 0, 'True')"));
-        run(QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
-                           "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
-                           "(8003, 2003, '2027-02-01', '2026-12-12', 75.25, 'TL', 0, 'False')"));
-        run(QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
-                           "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
-                           "(9001, 7777, '2027-02-01', '2026-12-12', 10, 'TL', 0, 'False')"));
-        run(QStringLiteral("INSERT INTO SENET_TAHSILAT (ID, SENET_BORCLU_ID, TARIH, TUTAR, PARA_BIRIMI, "
-                           "TAHSILAT_NO) VALUES (8001, 2002, '2026-12-12', 30, 'TL', 'M-17')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
+            "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
+            "(8001, 2002, '2027-03-01', '2026-12-12', 100, 'TL', 1, 'False')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
+            "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
+            "(8002, 2002, '2027-01-01', '2026-12-12', 50, 'USD', 0, 'True')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
+            "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
+            "(8003, 2003, '2027-02-01', '2026-12-12', 75.25, 'TL', 0, 'False')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, "
+            "TUTAR, PARA_BIRIMI, ODENDI, YAZDIR) VALUES "
+            "(9001, 7777, '2027-02-01', '2026-12-12', 10, 'TL', 0, 'False')"));
+        run(QStringLiteral(
+            "INSERT INTO SENET_TAHSILAT (ID, SENET_BORCLU_ID, TARIH, TUTAR, PARA_BIRIMI, "
+            "TAHSILAT_NO) VALUES (8001, 2002, '2026-12-12', 30, 'TL', 'M-17')"));
         // The demo issues nothing on the sample's "today"; make sure of it.
         run(QStringLiteral("UPDATE SENET_TUTAR SET KAYIT_TARIHI = KAYIT_TARIHI - 1 "
                            "WHERE ID < 8000 AND KAYIT_TARIHI = '2026-12-12'"));
@@ -85,10 +92,7 @@ class TestReportCommands : public QObject
         c.disconnect();
     }
 
-    void goToNoteFile(int id)
-    {
-        QVERIFY(dm->Tbl_Senet_Borclu->locate(QStringLiteral("ID"), id));
-    }
+    void goToNoteFile(int id) { QVERIFY(dm->Tbl_Senet_Borclu->locate(QStringLiteral("ID"), id)); }
 
     static QString allText(const PreparedReport &r)
     {
@@ -112,12 +116,16 @@ class TestReportCommands : public QObject
             for (const PageItem &item : page.items) {
                 const QString obj = r.objectNames.value(item.object);
                 const QRectF at = item.rect.normalized();
-                QVERIFY2(at.left() > -0.5 && at.top() > -0.5 && at.right() < page.size.width() + 0.5
-                             && at.bottom() < page.size.height() + 0.5,
+                QVERIFY2(at.left() > -0.5 && at.top() > -0.5 &&
+                             at.right() < page.size.width() + 0.5 &&
+                             at.bottom() < page.size.height() + 0.5,
                          qPrintable(QStringLiteral("%1: %2 sayfanın dışında").arg(name, obj)));
                 if (item.kind == PageItem::Kind::Memo)
-                    QVERIFY2(!item.overflow, qPrintable(QStringLiteral("%1 sayfa %2, %3 taşıyor: %4")
-                                                            .arg(name).arg(p + 1).arg(obj, item.text)));
+                    QVERIFY2(!item.overflow,
+                             qPrintable(QStringLiteral("%1 sayfa %2, %3 taşıyor: %4")
+                                            .arg(name)
+                                            .arg(p + 1)
+                                            .arg(obj, item.text)));
             }
         }
         const QString dir = qEnvironmentVariable("KS_REPORT_PDF_DIR");
@@ -181,9 +189,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("noteFile");
         QTest::addColumn<int>("notes");
         QTest::newRow("makbuz, hepsi") << int(ReportCommand::CollectionReceipt) << kMixedFile << 2;
-        QTest::newRow("döviz, işaretli") << int(ReportCommand::CollectionReceiptForeign) << kMixedFile << 1;
-        QTest::newRow("makbuz, işaretsiz dosya") << int(ReportCommand::CollectionReceipt) << kUnmarkedFile << 1;
-        QTest::newRow("döviz, işaretsiz dosya") << int(ReportCommand::CollectionReceiptForeign) << kUnmarkedFile << 0;
+        QTest::newRow("döviz, işaretli")
+            << int(ReportCommand::CollectionReceiptForeign) << kMixedFile << 1;
+        QTest::newRow("makbuz, işaretsiz dosya")
+            << int(ReportCommand::CollectionReceipt) << kUnmarkedFile << 1;
+        QTest::newRow("döviz, işaretsiz dosya")
+            << int(ReportCommand::CollectionReceiptForeign) << kUnmarkedFile << 0;
     }
     void receiptsBindTheirNotes()
     {
@@ -204,8 +215,10 @@ private Q_SLOTS:
         if (noteFile == kMixedFile) {
             const QString text = allText(rapor->frxReport1.prepared());
             QVERIFY2(text.contains(QStringLiteral("30,00")), qPrintable(text));
-            QVERIFY2(text.contains((foreign ? amountInWordsForeign(30) : amountInWordsNational(30)).trimmed()),
-                     qPrintable(text));
+            QVERIFY2(
+                text.contains(
+                    (foreign ? amountInWordsForeign(30) : amountInWordsNational(30)).trimmed()),
+                qPrintable(text));
             QVERIFY(text.contains(QStringLiteral("M-17")));
         }
     }
@@ -286,7 +299,8 @@ private Q_SLOTS:
                                << QStringList{QStringLiteral("Çağla Öztürk|30")};
         QTest::newRow("boş başlangıç") << QDate() << kToday << QStringList() << QStringList();
         QTest::newRow("boş bitiş") << kToday << QDate() << QStringList() << QStringList();
-        QTest::newRow("ters aralık") << kToday << kToday.addDays(-1) << QStringList() << QStringList();
+        QTest::newRow("ters aralık")
+            << kToday << kToday.addDays(-1) << QStringList() << QStringList();
     }
     void dailyReport()
     {
@@ -300,17 +314,18 @@ private Q_SLOTS:
         QStringList got;
         Dataset *u = dm->Tbl_Rapor1;
         for (u->first(); !u->eof(); u->next())
-            got << u->value(QStringLiteral("BORCLU")).toString() + u'|'
-                       + u->value(QStringLiteral("VADE_TARIHI")).toDate().toString(Qt::ISODate);
+            got << u->value(QStringLiteral("BORCLU")).toString() + u'|' +
+                       u->value(QStringLiteral("VADE_TARIHI")).toDate().toString(Qt::ISODate);
         QCOMPARE(got, notes);
         got.clear();
         Dataset *a = dm->Tbl_Rapor2;
         for (a->first(); !a->eof(); a->next())
-            got << a->value(QStringLiteral("BORCLU")).toString() + u'|'
-                       + QString::number(a->value(QStringLiteral("TUTAR")).toDouble());
+            got << a->value(QStringLiteral("BORCLU")).toString() + u'|' +
+                       QString::number(a->value(QStringLiteral("TUTAR")).toDouble());
         QCOMPARE(got, collections);
         // The debtor columns come first, then every column of the note or collection.
-        for (const char *col : {"BORCLU", "TC_NO", "TELEFON_1", "ID", "SENET_BORCLU_ID", "KAYIT_TARIHI", "YAZDIR"})
+        for (const char *col :
+             {"BORCLU", "TC_NO", "TELEFON_1", "ID", "SENET_BORCLU_ID", "KAYIT_TARIHI", "YAZDIR"})
             QVERIFY(u->hasField(QString::fromLatin1(col)));
         for (const char *col : {"BORCLU", "TC_NO", "TELEFON_1", "TARIH", "TAHSILAT_NO", "NOTLAR"})
             QVERIFY(a->hasField(QString::fromLatin1(col)));
@@ -336,8 +351,9 @@ private Q_SLOTS:
             tabs.addTab(new QWidget, QString::number(i));
         tabs.setCurrentIndex(0);
         dm->Tbl_Vadesi_Gelen->setFilter([](const Dataset &d, int row) {
-            return d.storedValue(row, d.fieldIndex(QStringLiteral("ODENDI"))).toInt() == 0
-                   && d.storedValue(row, d.fieldIndex(QStringLiteral("VADE_TARIHI"))).toDate() <= kToday;
+            return d.storedValue(row, d.fieldIndex(QStringLiteral("ODENDI"))).toInt() == 0 &&
+                   d.storedValue(row, d.fieldIndex(QStringLiteral("VADE_TARIHI"))).toDate() <=
+                       kToday;
         });
         prepareDueNotesReport(ctx, &tabs);
         QCOMPARE(tabs.currentIndex(), 1);
@@ -356,9 +372,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("noteFile");
-        for (ReportCommand c : {ReportCommand::CollectionReceipt, ReportCommand::CollectionReceiptForeign,
-                                ReportCommand::CollectionAnalysis, ReportCommand::PaymentPlan,
-                                ReportCommand::WarningLetter, ReportCommand::Envelope}) {
+        for (ReportCommand c :
+             {ReportCommand::CollectionReceipt, ReportCommand::CollectionReceiptForeign,
+              ReportCommand::CollectionAnalysis, ReportCommand::PaymentPlan,
+              ReportCommand::WarningLetter, ReportCommand::Envelope}) {
             for (int nf : {3, 6, kMixedFile, kEmptyFile})
                 QTest::addRow("%s/%d", qPrintable(reportMenuItem(c).fileName), nf) << int(c) << nf;
         }
@@ -375,8 +392,8 @@ private Q_SLOTS:
         const QString text = allText(rapor->frxReport1.prepared());
         QVERIFY(text.contains(dm->Tbl_Senet_Borclu->value(QStringLiteral("BORCLU")).toString()));
         // The balance the letters and the analysis print is the note file's.
-        if (noteFile == kMixedFile && ReportCommand(command) != ReportCommand::Envelope
-            && ReportCommand(command) != ReportCommand::CollectionReceiptForeign)
+        if (noteFile == kMixedFile && ReportCommand(command) != ReportCommand::Envelope &&
+            ReportCommand(command) != ReportCommand::CollectionReceiptForeign)
             QVERIFY2(text.contains(QStringLiteral("120,00")), qPrintable(text));
     }
 };

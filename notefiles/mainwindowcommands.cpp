@@ -5,6 +5,8 @@
 #include "admin/helplinks.h"
 #include "data/appcontext.h"
 #include "notefiles/AnaForm.h"
+#include "notefiles/admincommands.h"
+#include "notefiles/reportmenu.h"
 #include "notefiles/TaksitGirisi.h"
 #include "reports/DtModulRapor.h"
 #include "reports/noteprint.h"
@@ -46,6 +48,9 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
             c->rapor->showReport(win);
         });
     }
+
+    connectAdminCommands(w, ctx);
+    connectReportCommands(w, ctx);
 
     w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
     w.setCommandHandler(QStringLiteral("dxBarButton26"),

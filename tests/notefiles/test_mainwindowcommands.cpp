@@ -78,6 +78,29 @@ private Q_SLOTS:
         QVERIFY(f.msgs->shown().isEmpty());
     }
 
+    void reportMenuAndAdministrationAreAttached()
+    {
+        f.seedNoteFile(QStringLiteral("Rapor Borçlusu"), {100, 200}, {50});
+        QDir(f.program->path()).mkpath(QStringLiteral("Rapor"));
+        for (const char *name : {"Odeme_Plani.fr3", "Bakiye_Listesi.fr3"})
+            QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/") + QString::fromLatin1(name),
+                                f.program->path() + QStringLiteral("/Rapor/") + QString::fromLatin1(name)));
+        TFRMANAFORM &w = f.open();
+        connectMainWindowCommands(w, f.ctx);
+        for (const char *name : {"dxBarButton41", "dxBarButton39", "dxBarButton53", "dxBarButton40",
+                                 "dxBarButton54", "dxBarButton55", "dxBarButton44", "dxBarButton57",
+                                 "dxBarButton69", "dxBarButton16", "dxBarButton17"})
+            QVERIFY2(w.action(QString::fromLatin1(name))->isEnabled(), name);
+        // "Ödeme Planı" and "Bakiye Listesi" from the menu reach the preview with their pages.
+        for (const char *name : {"dxBarButton40", "dxBarButton69"}) {
+            int pages = -1;
+            whenModal<ReportPreview>([&](ReportPreview *p) { pages = p->pageCount(); });
+            w.action(QString::fromLatin1(name))->trigger();
+            QVERIFY2(pages >= 1, name);
+        }
+        QVERIFY(f.msgs->shown().isEmpty());
+    }
+
     void debtorRegisterTakeOverFromTheNoteFile()
     {
         f.execCompany(QStringLiteral("INSERT INTO BORCLU (ID, BORCLU, TC_NO) VALUES (1, 'Kart Sahibi', '111')"));

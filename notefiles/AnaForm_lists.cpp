@@ -267,7 +267,7 @@ QWidget *TFRMANAFORM::buildLowerPage(int index)
         auto *b = static_cast<QToolButton *>(
             makeButton(u"cxButton21"_s, u"Kayıt Filtrele"_s,
                        st->standardIcon(QStyle::SP_FileDialogListView), filters));
-        b->setEnabled(false); // its filters come with the list views
+        b->setEnabled(false); // enabled once its filters are attached
         sl->addWidget(b);
     }
     lay->addWidget(strip);
@@ -280,6 +280,9 @@ QWidget *TFRMANAFORM::buildLowerPage(int index)
     grid->setColumns(index == 0 ? noteFileColumns(p.view) : noteColumns(p.view));
     grid->sortBy(p.view + u"BORCLU"_s);
     grid->addSummary(p.view + u"BORCLU"_s, DataGrid::Summary::Count);
+    grid->setFilterRowPrompt(u"Arama ve Filtreleme için tıklayınız ..."_s);
+    // Reports of a tab read its dataset: they must see the rows the tab shows.
+    grid->setFiltersDataset(true);
     lay->addWidget(grid, 1);
     if (index == 0)
         m_noteFileList = grid;

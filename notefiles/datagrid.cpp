@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,7 +27,10 @@ namespace {
 class GridDelegate : public QStyledItemDelegate
 {
 public:
-    GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    GridDelegate(GridModel *model, const QString *search, QObject *parent)
+        : QStyledItemDelegate(parent), m_model(model), m_search(search)
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -166,6 +170,7 @@ public:
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);
+        paintSearchMatch(painter, option, index);
     }
 
 protected:
@@ -191,7 +196,35 @@ protected:
     }
 
 private:
+    // The incrementally searched text of the focused cell, white on red.
+    void paintSearchMatch(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const
+    {
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (!view || m_search->isEmpty() || view->currentIndex() != index)
+            return;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QString shown = text.left(m_search->size());
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *w = option.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QFontMetrics fm(opt.font);
+        QRect hit(textRect.left() + margin, textRect.top(), fm.horizontalAdvance(shown),
+                  textRect.height());
+        hit = hit.intersected(textRect);
+        painter->save();
+        painter->fillRect(hit, Qt::red);
+        painter->setPen(Qt::white);
+        painter->setFont(opt.font);
+        painter->drawText(hit, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter->restore();
+    }
+
     GridModel *m_model;
+    const QString *m_search;
 };
 
 } // namespace
@@ -206,7 +239,7 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     m_view = new QTableView(this);
     m_view->setObjectName(viewName);
     m_view->setModel(m_proxy);
-    m_view->setItemDelegate(new GridDelegate(m_model, m_view));
+    m_view->setItemDelegate(new GridDelegate(m_model, &m_search, m_view));
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setFixedHeight(23);
@@ -256,6 +289,14 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::recalculate);
     setEditable(true);
+}
+
+DataGrid::~DataGrid()
+{
+    // The dataset outlives the grid: it drops the grid's filter while the grid can still
+    // follow the change.
+    disconnect(m_ds, nullptr, this, nullptr);
+    m_proxy->setFiltersDataset(false);
 }
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
@@ -385,6 +426,88 @@ void DataGrid::setFilterText(const QString &columnName, const QString &text)
         m_filterRow->setText(columnIndex(columnName), text);
 }
 
+void DataGrid::setFiltersDataset(bool on)
+{
+    m_proxy->setFiltersDataset(on);
+}
+
+void DataGrid::addDateRange(const QString &columnName, const QDate &from, const QDate &until)
+{
+    const int c = columnIndex(columnName);
+    if (c >= 0)
+        m_proxy->addRange(c, from, until);
+}
+
+void DataGrid::addEquals(const QString &columnName, const QVariant &value)
+{
+    const int c = columnIndex(columnName);
+    if (c < 0)
+        return;
+    m_proxy->addEquals(c, value);
+    if (m_filterRow)
+        m_filterRow->showText(c, columnText(m_model->gridColumn(c), value));
+}
+
+void DataGrid::clearFilter()
+{
+    if (m_filterRow)
+        m_filterRow->clearAll();
+    else
+        m_proxy->clearConditions();
+}
+
+bool DataGrid::hasFilter() const
+{
+    return m_proxy->hasConditions();
+}
+
+void DataGrid::focusFilterCell(const QString &columnName)
+{
+    m_view->setFocus(Qt::OtherFocusReason);
+    if (m_filterRow)
+        m_filterRow->focusCell(columnIndex(columnName));
+}
+
+bool DataGrid::incrementalSearch(QKeyEvent *event)
+{
+    const QModelIndex cur = m_view->currentIndex();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const QString typed = event->text();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const bool typing = plain && !typed.isEmpty() && typed.at(0).isPrint();
+    const bool back = event->key() == Qt::Key_Backspace && !m_search.isEmpty();
+    if (!cur.isValid() || (!typing && !back)) {
+        // Any other key ends the search.
+        if (!m_search.isEmpty()) {
+            m_search.clear();
+            m_view->viewport()->update();
+        }
+        return false;
+    }
+    if (typing && now - m_searchAt > QApplication::keyboardInputInterval() * 2 &&
+        !m_search.isEmpty())
+        m_search.clear();
+    m_searchAt = now;
+    QString wanted = m_search;
+    if (back)
+        wanted.chop(1);
+    else
+        wanted += typed;
+    const int column = cur.column();
+    const QString key = caseFoldKey(wanted);
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const QModelIndex idx = m_proxy->index(r, column);
+        if (wanted.isEmpty() || caseFoldKey(idx.data(Qt::DisplayRole).toString()).startsWith(key)) {
+            m_search = wanted;
+            m_view->setCurrentIndex(idx);
+            m_view->scrollTo(idx);
+            m_view->viewport()->update();
+            return true;
+        }
+    }
+    return true; // no row begins with it: the key is dropped
+}
+
 void DataGrid::syncFromDataset()
 {
     if (m_syncing || !m_ds->isActive() || m_ds->recNo() < 0 || m_ds->recNo() >= m_model->rowCount())
@@ -451,8 +574,14 @@ void DataGrid::moveToNextCell()
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::FocusOut && !m_search.isEmpty()) {
+        m_search.clear();
+        m_view->viewport()->update();
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
+        if (!m_editable && incrementalSearch(ke))
+            return true;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             if (m_editable)
                 moveToNextCell();

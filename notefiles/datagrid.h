@@ -2,11 +2,13 @@
 
 #include "notefiles/gridmodel.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QTableView;
 
 namespace ks {
@@ -28,6 +30,7 @@ public:
     // `viewName` names the table view (the grid's view component).
     DataGrid(const QString &name, const QString &viewName, Dataset *dataset,
              QWidget *parent = nullptr);
+    ~DataGrid() override;
 
     void setColumns(const QList<GridColumn> &columns);
     // Read-only list with whole-row selection, or an editing grid.
@@ -58,6 +61,19 @@ public:
     void focusColumn(const QString &columnName);
     // The filter row's condition of a column (as typed).
     void setFilterText(const QString &columnName, const QString &text);
+    // The grid's filter also narrows the dataset's own rows (lists whose reports print what
+    // the grid shows).
+    void setFiltersDataset(bool on);
+    // Filter conditions set by commands: they add to those in force.
+    void addDateRange(const QString &columnName, const QDate &from, const QDate &until);
+    void addEquals(const QString &columnName, const QVariant &value);
+    // Removes every condition, typed or set.
+    void clearFilter();
+    bool hasFilter() const;
+    // Gives the grid the focus and opens the filter row in a column's cell.
+    void focusFilterCell(const QString &columnName);
+    // The text typed so far by incremental search in a read-only list.
+    QString searchText() const { return m_search; }
 
 Q_SIGNALS:
     void summaryRecalculated();
@@ -72,6 +88,7 @@ private:
     void syncFromDataset();
     void syncToDataset(const QModelIndex &current);
     void moveToNextCell();
+    bool incrementalSearch(QKeyEvent *event);
 
     struct SummaryItem
     {
@@ -90,6 +107,8 @@ private:
     QHash<int, QString> m_footerTexts;
     bool m_editable = true;
     bool m_syncing = false;
+    QString m_search;
+    qint64 m_searchAt = 0; // ms of the last search key
 };
 
 } // namespace ks

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace ks {
@@ -162,10 +163,21 @@ void FilterRow::setText(int column, const QString &text)
 
 void FilterRow::clearAll()
 {
-    for (QLineEdit *line : std::as_const(m_cells))
+    for (QLineEdit *line : std::as_const(m_cells)) {
+        const QSignalBlocker quiet(line);
         line->clear();
+    }
     m_proxy->clearConditions();
     updateCellsShown();
+}
+
+void FilterRow::showText(int column, const QString &text)
+{
+    if (QLineEdit *line = m_cells.value(column)) {
+        const QSignalBlocker quiet(line);
+        line->setText(text);
+        updateCellsShown();
+    }
 }
 
 void FilterRow::focusCell(int column)

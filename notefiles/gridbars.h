@@ -46,6 +46,8 @@ public:
     QLineEdit *cell(int column) const { return m_cells.value(column); }
     void setText(int column, const QString &text);
     void clearAll();
+    // Shows a condition set by a command in a column's cell without making it a new one.
+    void showText(int column, const QString &text);
     // Opens the row and puts the focus in the cell of a column.
     void focusCell(int column);
     QSize sizeHint() const override;

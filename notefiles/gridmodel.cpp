@@ -224,25 +224,176 @@ bool filterMatches(const QString &condition, const QString &value, bool caseSens
     return re.match(v).hasMatch();
 }
 
+namespace {
+
+// A filter's terms with what they need to know of their columns, copied so that a dataset's
+// row filter never reaches back into a grid.
+struct BoundTerm
+{
+    FilterTerm term;
+    GridColumn column;
+    QString field;
+};
+
+bool termHolds(const BoundTerm &b, const QVariant &raw, bool caseSensitive)
+{
+    const FilterTerm &t = b.term;
+    switch (t.op) {
+    case FilterTerm::Op::Match:
+        return filterMatches(t.text, columnText(b.column, raw).trimmed(), caseSensitive);
+    case FilterTerm::Op::Range: {
+        if (!raw.isValid() || raw.isNull())
+            return false;
+        const QDate d =
+            raw.typeId() == QMetaType::QDateTime ? raw.toDateTime().date() : raw.toDate();
+        return d.isValid() && t.from <= d && d < t.until;
+    }
+    case FilterTerm::Op::Equals:
+        return raw.isValid() && !raw.isNull() && raw.toString() == t.value.toString();
+    }
+    return true;
+}
+
+QList<BoundTerm> bindTerms(const QList<FilterTerm> &terms, const GridModel *model)
+{
+    QList<BoundTerm> out;
+    for (const FilterTerm &t : terms)
+        if (t.column >= 0 && t.column < model->gridColumns().size())
+            out.append(
+                BoundTerm{t, model->gridColumn(t.column), model->gridColumn(t.column).field});
+    return out;
+}
+
+} // namespace
+
+QString columnText(const GridColumn &column, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (column.kind) {
+    case ColumnKind::Date: {
+        const QDate d =
+            value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        return d.isValid() ? formatDate(d) : QString();
+    }
+    case ColumnKind::Amount:
+        return formatKurus(toKurus(value.toDouble()));
+    case ColumnKind::Memo:
+        return firstLine(value.toString());
+    case ColumnKind::ValueList:
+        for (const auto &[v, text] : column.values)
+            if (value.toString() == v.toString())
+                return text;
+        return value.toString();
+    default:
+        return value.toString();
+    }
+}
+
 GridProxy::GridProxy(QObject *parent) : QSortFilterProxyModel(parent)
 {
     setSortRole(Qt::EditRole);
     setDynamicSortFilter(true);
 }
 
+GridProxy::~GridProxy()
+{
+    dropDatasetFilter();
+}
+
 void GridProxy::setCondition(int sourceColumn, const QString &text)
 {
-    if (text.isEmpty())
-        m_conditions.remove(sourceColumn);
-    else
-        m_conditions.insert(sourceColumn, text);
-    invalidateRowsFilter();
+    const bool had = std::any_of(m_terms.cbegin(), m_terms.cend(),
+                                 [&](const FilterTerm &t) { return t.column == sourceColumn; });
+    if (!had && text.isEmpty())
+        return;
+    m_terms.removeIf([&](const FilterTerm &t) { return t.column == sourceColumn; });
+    if (!text.isEmpty())
+        m_terms.append(
+            FilterTerm{.column = sourceColumn, .op = FilterTerm::Op::Match, .text = text});
+    apply();
+}
+
+QString GridProxy::condition(int sourceColumn) const
+{
+    for (const FilterTerm &t : m_terms)
+        if (t.column == sourceColumn && t.op == FilterTerm::Op::Match)
+            return t.text;
+    return {};
+}
+
+void GridProxy::addRange(int sourceColumn, const QDate &from, const QDate &until)
+{
+    m_terms.append(FilterTerm{
+        .column = sourceColumn, .op = FilterTerm::Op::Range, .from = from, .until = until});
+    apply();
+}
+
+void GridProxy::addEquals(int sourceColumn, const QVariant &value)
+{
+    m_terms.append(
+        FilterTerm{.column = sourceColumn, .op = FilterTerm::Op::Equals, .value = value});
+    apply();
 }
 
 void GridProxy::clearConditions()
 {
-    m_conditions.clear();
-    invalidateRowsFilter();
+    const bool had = !m_terms.isEmpty();
+    m_terms.clear();
+    if (had)
+        apply();
+}
+
+void GridProxy::setFiltersDataset(bool on)
+{
+    if (on == m_onDataset)
+        return;
+    if (!on)
+        dropDatasetFilter();
+    m_onDataset = on;
+    apply();
+}
+
+void GridProxy::dropDatasetFilter()
+{
+    Dataset *ds = m_filtered;
+    m_filtered = nullptr;
+    // The filter holds copies of the conditions, so one left behind stays harmless; a row
+    // being edited keeps it rather than being posted on the way out.
+    if (!ds || !ds->isFiltered() || ds->isEditing())
+        return;
+    try {
+        ds->clearFilter();
+    } catch (...) {
+        // Moving back to the kept row failed; the rows are in place and nothing is lost.
+    }
+}
+
+void GridProxy::apply()
+{
+    auto *model = qobject_cast<GridModel *>(sourceModel());
+    if (!m_onDataset || !model) {
+        invalidateRowsFilter();
+        return;
+    }
+    Dataset *ds = model->dataset();
+    if (m_terms.isEmpty()) {
+        if (ds->isFiltered())
+            ds->clearFilter();
+        m_filtered = nullptr;
+        return;
+    }
+    const QList<BoundTerm> terms = bindTerms(m_terms, model);
+    const bool cs = m_caseSensitive;
+    ds->setFilter([terms, cs](const Dataset &d, int storedRow) {
+        for (const BoundTerm &b : terms) {
+            const int f = d.fieldIndex(b.field);
+            if (f < 0 || !termHolds(b, d.storedValue(storedRow, f), cs))
+                return false;
+        }
+        return true;
+    });
+    m_filtered = ds;
 }
 
 bool GridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
@@ -273,12 +424,15 @@ bool GridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) cons
     }
 }
 
-bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    for (auto it = m_conditions.cbegin(); it != m_conditions.cend(); ++it) {
-        const QModelIndex idx = sourceModel()->index(sourceRow, it.key(), sourceParent);
-        const QString text = idx.data(Qt::DisplayRole).toString().trimmed();
-        if (!filterMatches(it.value(), text, m_caseSensitive))
+    auto *model = qobject_cast<GridModel *>(sourceModel());
+    if (m_onDataset || m_terms.isEmpty() || !model)
+        return true;
+    const Dataset *ds = model->dataset();
+    for (const BoundTerm &b : bindTerms(m_terms, model)) {
+        const int f = ds->fieldIndex(b.field);
+        if (f < 0 || !termHolds(b, ds->valueAt(sourceRow, f), m_caseSensitive))
             return false;
     }
     return true;

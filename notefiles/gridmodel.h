@@ -3,9 +3,11 @@
 #include "data/datasetmodel.h"
 
 #include <QColor>
+#include <QDate>
 #include <QIcon>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <optional>
@@ -75,25 +77,56 @@ private:
 // character) is a pattern in the manner of SQL LIKE, anything else must equal the value.
 bool filterMatches(const QString &condition, const QString &value, bool caseSensitive);
 
-// Sorting and the filter row of a grid. The conditions narrow only what the grid shows.
+// The text a column shows for a stored value (dates as day.month.year, value lists through
+// their texts); filter conditions compare against it.
+QString columnText(const GridColumn &column, const QVariant &value);
+
+// One condition of a grid's filter on a column.
+struct FilterTerm
+{
+    enum class Op { Match, Range, Equals };
+    int column = -1;
+    Op op = Op::Match;
+    QString text = {};   // Match: the filter row's text (pattern or equality)
+    QDate from = {};     // Range: from (included) ...
+    QDate until = {};    // ... until (excluded)
+    QVariant value = {}; // Equals: the stored value
+};
+
+// Sorting and the filter of a grid. The filter row gives one text condition per column;
+// commands may add range and equality conditions; all of them must hold. Normally the
+// conditions narrow only what the grid shows; with setFiltersDataset(true) they become the
+// dataset's own row filter, so everything that reads the dataset sees the same rows.
 class GridProxy : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
     explicit GridProxy(QObject *parent = nullptr);
+    ~GridProxy() override;
+    // The filter row's condition of a column; replaces every condition on that column.
     void setCondition(int sourceColumn, const QString &text);
-    QString condition(int sourceColumn) const { return m_conditions.value(sourceColumn); }
+    QString condition(int sourceColumn) const;
+    void addRange(int sourceColumn, const QDate &from, const QDate &until);
+    void addEquals(int sourceColumn, const QVariant &value);
     void clearConditions();
-    bool hasConditions() const { return !m_conditions.isEmpty(); }
+    bool hasConditions() const { return !m_terms.isEmpty(); }
+    const QList<FilterTerm> &conditions() const { return m_terms; }
     void setCaseSensitive(bool on) { m_caseSensitive = on; }
+    void setFiltersDataset(bool on);
+    bool filtersDataset() const { return m_onDataset; }
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    QHash<int, QString> m_conditions;
+    void apply();
+    void dropDatasetFilter();
+
+    QList<FilterTerm> m_terms;
     bool m_caseSensitive = false;
+    bool m_onDataset = false;
+    QPointer<Dataset> m_filtered; // the dataset carrying our row filter
 };
 
 } // namespace ks

@@ -1,0 +1,130 @@
+#include "notefiles/gridexport.h"
+
+#include "data/dataset.h"
+#include "notefiles/datagrid.h"
+#include "platform/errorhandler.h"
+#include "platform/errors.h"
+#include "platform/xlswriter.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+namespace {
+
+SaveFileChooser &chooser()
+{
+    static SaveFileChooser c;
+    return c;
+}
+
+QString askFile(QWidget *parent)
+{
+    if (chooser())
+        return chooser()(parent);
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(u"Microsoft Excel Belgesi (*.xls)"_s);
+    dlg.setDefaultSuffix(u"xls"_s);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void setXlsFileChooser(SaveFileChooser c)
+{
+    chooser() = std::move(c);
+}
+
+QString xlsFileName(const QString &chosen)
+{
+    const QFileInfo fi(chosen);
+    const QString name = fi.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString dir = chosen.left(chosen.size() - name.size());
+    return dir + base + u".xls"_s;
+}
+
+bool writeGridToXls(const DataGrid &grid, const QString &path, QString *error)
+{
+    const QTableView *view = grid.view();
+    const QHeaderView *header = view->horizontalHeader();
+    const GridModel *model = grid.model();
+    const GridProxy *proxy = grid.proxy();
+    const Dataset *ds = grid.dataset();
+
+    struct Out
+    {
+        int column;
+        int field;
+        const GridColumn *def;
+    };
+    QList<Out> columns;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (view->isColumnHidden(c) || c >= model->gridColumns().size())
+            continue;
+        const GridColumn &def = model->gridColumn(c);
+        if (def.field.isEmpty()) // the icon column carries no value
+            continue;
+        columns.append(Out{c, ds->fieldIndex(def.field), &def});
+    }
+
+    XlsWriter xls;
+    for (int i = 0; i < columns.size(); ++i) {
+        xls.setText(0, i, columns[i].def->caption, XlsWriter::Style::Bold);
+        xls.setColumnWidth(i, std::max(4.0, header->sectionSize(columns[i].column) / 7.0));
+    }
+    const int rows = std::min(proxy->rowCount(), XlsWriter::kMaxRows - 1);
+    for (int r = 0; r < rows; ++r) {
+        const int src = proxy->mapToSource(proxy->index(r, 0)).row();
+        for (int i = 0; i < columns.size(); ++i) {
+            const Out &o = columns[i];
+            if (o.field < 0)
+                continue;
+            const QVariant v = ds->valueAt(src, o.field);
+            switch (o.def->kind) {
+            case ColumnKind::Amount:
+                xls.setValue(r + 1, i, v, XlsWriter::Style::Amount);
+                break;
+            case ColumnKind::ValueList:
+            case ColumnKind::Memo:
+            case ColumnKind::CheckFlag:
+            case ColumnKind::PaidIcon:
+                // What the grid shows stands for the stored code.
+                xls.setText(r + 1, i, columnText(*o.def, v));
+                break;
+            default:
+                xls.setValue(r + 1, i, v);
+            }
+        }
+    }
+    return xls.save(path, error);
+}
+
+bool exportGridToXls(QWidget *parent, const DataGrid &grid)
+{
+    const QString chosen = askFile(parent);
+    if (chosen.isEmpty())
+        return false;
+    const QString path = xlsFileName(chosen);
+    QString reason;
+    if (writeGridToXls(grid, path, &reason))
+        return true;
+    // Shown by the general error handler, as any failing command step.
+    showException(std::make_exception_ptr(Error(u"\"%1\" dosyası yazılamadı.\n%2"_s.arg(
+                      QDir::toNativeSeparators(path), reason))),
+                  parent);
+    return false;
+}
+
+} // namespace ks

@@ -16,9 +16,9 @@ struct MaturityRow
 // What the calculation writes back into a row.
 struct MaturityRowResult
 {
-    int gun = 0;             // days from the transaction date to the maturity
-    double valor = 0;        // the row's share of the average days
-    double valorTutar = 0;   // amount less the interest on its share, 0 without a rate
+    int gun = 0;           // days from the transaction date to the maturity
+    double valor = 0;      // the row's share of the average days
+    double valorTutar = 0; // amount less the interest on its share, 0 without a rate
 };
 
 struct AverageMaturityResult

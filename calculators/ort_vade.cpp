@@ -86,28 +86,43 @@ QVariant OrtVadeTable::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::EditRole) {
         switch (c) {
-        case Vade: return r.vade;
-        case Tutar: return r.tutar;
-        case BelgeNo: return r.belgeNo;
-        case Borclu: return r.borclu;
-        case Gun: return r.gun;
-        case Valor: return r.valor;
-        case ValorTutar: return r.valorTutar;
-        default: return {};
+        case Vade:
+            return r.vade;
+        case Tutar:
+            return r.tutar;
+        case BelgeNo:
+            return r.belgeNo;
+        case Borclu:
+            return r.borclu;
+        case Gun:
+            return r.gun;
+        case Valor:
+            return r.valor;
+        case ValorTutar:
+            return r.valorTutar;
+        default:
+            return {};
         }
     }
     if (role != Qt::DisplayRole)
         return {};
     switch (c) {
-    case Vade: return r.vade.isValid() ? formatDate(r.vade.toDate()) : QString();
-    case Tutar: return r.tutar.isValid() ? formatAmount(r.tutar.toDouble()) : QString();
-    case BelgeNo: return r.belgeNo;
-    case Borclu: return r.borclu;
-    case Gun: return r.gun.isValid() ? QString::number(r.gun.toInt()) : QString();
-    case Valor: return r.valor.isValid() ? formatAmount(r.valor.toDouble()) : QString();
+    case Vade:
+        return r.vade.isValid() ? formatDate(r.vade.toDate()) : QString();
+    case Tutar:
+        return r.tutar.isValid() ? formatAmount(r.tutar.toDouble()) : QString();
+    case BelgeNo:
+        return r.belgeNo;
+    case Borclu:
+        return r.borclu;
+    case Gun:
+        return r.gun.isValid() ? QString::number(r.gun.toInt()) : QString();
+    case Valor:
+        return r.valor.isValid() ? formatAmount(r.valor.toDouble()) : QString();
     case ValorTutar:
         return r.valorTutar.isValid() ? formatAmount(r.valorTutar.toDouble()) : QString();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -115,7 +130,7 @@ QVariant OrtVadeTable::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList captions{u"Vade"_s, u"Tutar"_s,  u"Belge No"_s,   u"Borçlu"_s,
+    static const QStringList captions{u"Vade"_s, u"Tutar"_s, u"Belge No"_s,   u"Borçlu"_s,
                                       u"Gün"_s,  u"Valör"_s, u"Valör Tutar"_s};
     return captions.value(section);
 }
@@ -137,12 +152,20 @@ bool OrtVadeTable::setData(const QModelIndex &index, const QVariant &value, int 
     Row &r = m_rows[index.row()];
     switch (index.column()) {
     case Vade:
-        r.vade = value.isValid() && value.toDate().isValid() ? QVariant(value.toDate()) : QVariant();
+        r.vade =
+            value.isValid() && value.toDate().isValid() ? QVariant(value.toDate()) : QVariant();
         break;
-    case Tutar: r.tutar = value.isValid() ? QVariant(value.toDouble()) : QVariant(); break;
-    case BelgeNo: r.belgeNo = value.toString().left(30); break;
-    case Borclu: r.borclu = value.toString().left(150); break;
-    default: return false;
+    case Tutar:
+        r.tutar = value.isValid() ? QVariant(value.toDouble()) : QVariant();
+        break;
+    case BelgeNo:
+        r.belgeNo = value.toString().left(30);
+        break;
+    case Borclu:
+        r.borclu = value.toString().left(150);
+        break;
+    default:
+        return false;
     }
     Q_EMIT dataChanged(index, index);
     return true;
@@ -154,20 +177,33 @@ QString OrtVadeTable::footerText(int column) const
     qint64 days = 0;
     for (const Row &r : m_rows) {
         switch (column) {
-        case Tutar: sum += r.tutar.toDouble(); break;
-        case Gun: days += r.gun.toInt(); break;
-        case Valor: sum += r.valor.toDouble(); break;
-        case ValorTutar: sum += r.valorTutar.toDouble(); break;
-        default: break;
+        case Tutar:
+            sum += r.tutar.toDouble();
+            break;
+        case Gun:
+            days += r.gun.toInt();
+            break;
+        case Valor:
+            sum += r.valor.toDouble();
+            break;
+        case ValorTutar:
+            sum += r.valorTutar.toDouble();
+            break;
+        default:
+            break;
         }
     }
     switch (column) {
-    case Vade: return u" "_s + formatInteger(m_rows.size());
-    case Gun: return formatInteger(days);
+    case Vade:
+        return u" "_s + formatInteger(m_rows.size());
+    case Gun:
+        return formatInteger(days);
     case Tutar:
     case Valor:
-    case ValorTutar: return formatAmountPlain(sum);
-    default: return {};
+    case ValorTutar:
+        return formatAmountPlain(sum);
+    default:
+        return {};
     }
 }
 
@@ -186,13 +222,32 @@ public:
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
         switch (index.column()) {
-        case OrtVadeTable::Vade: line->setInputMask(kDateMask); break;
-        case OrtVadeTable::Tutar: line->setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
-        case OrtVadeTable::BelgeNo: line->setMaxLength(30); break;
-        case OrtVadeTable::Borclu: line->setMaxLength(150); break;
-        default: delete line; return QStyledItemDelegate::createEditor(parent, option, index);
+        case OrtVadeTable::Vade:
+            line->setInputMask(kDateMask);
+            break;
+        case OrtVadeTable::Tutar:
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case OrtVadeTable::BelgeNo:
+            line->setMaxLength(30);
+            break;
+        case OrtVadeTable::Borclu:
+            line->setMaxLength(150);
+            break;
+        default:
+            delete line;
+            return QStyledItemDelegate::createEditor(parent, option, index);
         }
         return line;
+    }
+
+    // Escape belongs to the window (it closes it), not to the cell editor.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return false;
+        return QStyledItemDelegate::eventFilter(watched, event);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -208,7 +263,8 @@ public:
         case OrtVadeTable::Tutar:
             line->setText(v.isValid() ? formatAmount(v.toDouble()).trimmed() : QString());
             break;
-        default: line->setText(v.toString());
+        default:
+            line->setText(v.toString());
         }
         line->selectAll();
     }
@@ -253,7 +309,8 @@ public:
             model->setData(index, *a);
             return;
         }
-        default: model->setData(index, line->text());
+        default:
+            model->setData(index, line->text());
         }
     }
 };
@@ -283,17 +340,16 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         p.setPen(palette().windowText().color());
         const QHeaderView *h = m_grid->horizontalHeader();
-        const int x0 = m_grid->frameWidth() + (m_grid->verticalHeader()->isVisible()
-                                                   ? m_grid->verticalHeader()->width()
-                                                   : 0);
+        const int x0 =
+            m_grid->frameWidth() +
+            (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0);
         for (int c = 0; c < OrtVadeTable::ColumnCount; ++c) {
             const QString text = m_table->footerText(c);
             if (text.isEmpty())
                 continue;
             const QRect cell(x0 + h->sectionViewportPosition(c) + 3, 0, h->sectionSize(c) - 6,
                              height());
-            const Qt::Alignment a =
-                c == OrtVadeTable::Vade ? Qt::AlignLeft : Qt::AlignRight;
+            const Qt::Alignment a = c == OrtVadeTable::Vade ? Qt::AlignLeft : Qt::AlignRight;
             p.drawText(cell, int(a | Qt::AlignVCenter), text);
         }
     }
@@ -391,8 +447,8 @@ TFrm_Ortalama_Vade::TFrm_Ortalama_Vade(QWidget *parent)
     m_rate = new QLineEdit(this);
     m_rate->setObjectName(u"cxCurrencyEdit1"_s);
     m_rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_rate->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"^-?[0-9.]*(,[0-9]*)?$"_s), m_rate));
+    m_rate->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"^-?[0-9.]*(,[0-9]*)?$"_s), m_rate));
     m_rate->setFixedWidth(120);
     connect(m_rate, &QLineEdit::editingFinished, this, &TFrm_Ortalama_Vade::tidyRate);
 
@@ -554,9 +610,8 @@ void TFrm_Ortalama_Vade::calculate()
         return;
 
     m_grid->postEdit();
-    m_grid->setCurrentIndex(m_table->index(0, m_grid->currentIndex().isValid()
-                                                  ? m_grid->currentIndex().column()
-                                                  : 0));
+    m_grid->setCurrentIndex(
+        m_table->index(0, m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0));
 
     QList<MaturityRow> rows;
     rows.reserve(m_table->rows().size());

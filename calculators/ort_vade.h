@@ -66,6 +66,7 @@ public:
     explicit OrtVadeGrid(QWidget *parent = nullptr);
     // Writes the value of an open cell editor into the table and closes it.
     void postEdit();
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -84,8 +85,8 @@ public:
 
     OrtVadeTable *table() const { return m_table; } // Tbl_Ort_Vade
     OrtVadeGrid *grid() const { return m_grid; }
-    QLineEdit *rateEdit() const { return m_rate; }       // "Aylık Faiz Oranı % :"
-    QLineEdit *dateEdit() const { return m_date; }       // "İşlem Tarihi :"
+    QLineEdit *rateEdit() const { return m_rate; }           // "Aylık Faiz Oranı % :"
+    QLineEdit *dateEdit() const { return m_date; }           // "İşlem Tarihi :"
     QLineEdit *averageDateEdit() const { return m_avgDate; } // "Ort. Valör Tarihi :"
     QLineEdit *averageDaysEdit() const { return m_avgDays; } // "Ort. Valör Gün :"
     QString footerText(int column) const { return m_table->footerText(column); }

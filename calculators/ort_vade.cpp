@@ -3,6 +3,7 @@
 #include "calculators/averagematurity.h"
 #include "platform/formats.h"
 #include "platform/messages.h"
+#include "platform/xlswriter.h"
 
 #include <QApplication>
 #include <QFont>
@@ -576,6 +577,33 @@ void TFrm_Ortalama_Vade::tidyRate()
     }
     if (const auto r = parseAmount(text))
         m_rate->setText(formatAmount(*r).trimmed());
+}
+
+bool TFrm_Ortalama_Vade::writeToXls(const QString &path, QString *error) const
+{
+    XlsWriter xls;
+    const QHeaderView *header = m_grid->horizontalHeader();
+    for (int c = 0; c < OrtVadeTable::ColumnCount; ++c) {
+        xls.setText(0, c, m_table->headerData(c, Qt::Horizontal).toString(),
+                    XlsWriter::Style::Bold);
+        xls.setColumnWidth(c, std::max(4.0, header->sectionSize(c) / 7.0));
+    }
+    const int rows = std::min(m_table->rowCount(), XlsWriter::kMaxRows - 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < OrtVadeTable::ColumnCount; ++c) {
+            const QVariant v = m_table->index(r, c).data(Qt::EditRole);
+            const bool amount = c == OrtVadeTable::Tutar || c == OrtVadeTable::Valor ||
+                                c == OrtVadeTable::ValorTutar;
+            if (c == OrtVadeTable::BelgeNo || c == OrtVadeTable::Borclu) {
+                if (!v.toString().isEmpty())
+                    xls.setText(r + 1, c, v.toString());
+            } else {
+                xls.setValue(r + 1, c, v,
+                             amount ? XlsWriter::Style::Amount : XlsWriter::Style::Plain);
+            }
+        }
+    }
+    return xls.save(path, error);
 }
 
 void TFrm_Ortalama_Vade::calculate()

@@ -91,6 +91,10 @@ public:
     QLineEdit *averageDaysEdit() const { return m_avgDays; } // "Ort. Valör Gün :"
     QString footerText(int column) const { return m_table->footerText(column); }
 
+    // The grid as an Excel 97–2003 workbook: captions, then every row in ID order; false with
+    // the system's reason in *error when the file cannot be written.
+    bool writeToXls(const QString &path, QString *error = nullptr) const;
+
     void calculate(); // "&HESAPLA"
     void addRow();    // "Kayıt &Ekle"
 

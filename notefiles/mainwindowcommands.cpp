@@ -6,6 +6,7 @@
 #include "data/appcontext.h"
 #include "notefiles/AnaForm.h"
 #include "notefiles/admincommands.h"
+#include "notefiles/calculatorcommands.h"
 #include "notefiles/reportmenu.h"
 #include "notefiles/TaksitGirisi.h"
 #include "reports/DtModulRapor.h"
@@ -51,6 +52,7 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
 
     connectAdminCommands(w, ctx);
     connectReportCommands(w, ctx);
+    connectCalculatorCommands(w, ctx);
 
     w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
     w.setCommandHandler(QStringLiteral("dxBarButton26"),

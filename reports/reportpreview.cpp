@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -121,6 +123,9 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     setWindowTitle(u"Önizleme"_s);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(true);
+    // Without a window manager the maximised state means nothing: fill the work area as well.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 
     auto *layout = new QVBoxLayout(this);

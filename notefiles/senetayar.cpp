@@ -344,9 +344,13 @@ NoteSettingsPage::NoteSettingsPage(TFRMANAFORM &window, TFrm_DataModule *dm, QWi
     };
 
     // The editors follow the row whenever it changes underneath them.
+    // Not while an editor writes: the editor already shows what is being written.
     for (auto sig : {&Dataset::opened, &Dataset::closed, &Dataset::rowsReset, &Dataset::scrolled,
                      &Dataset::stateChanged})
-        connect(m_ds, sig, this, [this] { reload(); });
+        connect(m_ds, sig, this, [this] {
+            if (!m_writing)
+                reload();
+        });
     connect(m_ds, &Dataset::rowChanged, this, [this] {
         if (!m_writing)
             reload();

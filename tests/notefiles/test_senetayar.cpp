@@ -183,6 +183,13 @@ private Q_SLOTS:
         QVERIFY(page->logoBox()->hasImage());
         QVERIFY(!f.dm->Tbl_Senet_Ayar->value("LOGO").isNull());
         QVERIFY(f.msgs->shown().isEmpty());
+        // With the row out of edit state under it, typing starts the edit and keeps every key.
+        f.dm->Tbl_Senet_Ayar->cancel();
+        QVERIFY(!page->logoBox()->hasImage());
+        typeText(text("FIRMA"), "Yeni");
+        QCOMPARE(text("FIRMA")->text(), QStringLiteral("Yeni"));
+        QCOMPARE(f.dm->Tbl_Senet_Ayar->state(), Dataset::State::Edit);
+        QCOMPARE(f.dm->Tbl_Senet_Ayar->value("FIRMA").toString(), QStringLiteral("Yeni"));
     }
 
     // Each field editor raises the flag; saving commits the row on its own transaction.

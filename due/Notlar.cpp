@@ -1,0 +1,130 @@
+#include "due/Notlar.h"
+
+#include "data/DataModul.h"
+#include "data/appcontext.h"
+#include "data/dataset.h"
+#include "data/query.h"
+#include "data/transaction.h"
+#include "due/headerstrip.h"
+#include "platform/errorhandler.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ks {
+
+QString remarksText(const QString &editorText)
+{
+    if (editorText.isEmpty())
+        return {};
+    QString out;
+    const QStringList lines = editorText.split(u'\n');
+    for (const QString &line : lines)
+        out += line + u"\r\n"_s;
+    return out;
+}
+
+void rereadDueList(AppContext &ctx)
+{
+    Dataset *ds = ctx.data->Tbl_Senet_Vade_Liste;
+    if (!ds->isActive())
+        return;
+    const QVariant note = ds->recNo() >= 0 ? ds->value(u"ID1"_s) : QVariant();
+    ds->close();
+    ds->open();
+    ds->first();
+    if (note.isValid())
+        ds->locate(u"ID1"_s, note);
+}
+
+TFrm_Notlar::TFrm_Notlar(AppContext &ctx, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
+{
+    setObjectName(u"Frm_Notlar"_s);
+    setWindowTitle(u"Notlar"_s);
+    setFixedSize(383, 506);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(makeHeaderStrip(u"Senet Notlar Bölümü :"_s,
+                                     u"Senetlere ait notların düzenlemesini yapabilirsiniz."_s,
+                                     this));
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(u"cxMemo1"_s);
+    auto *middle = new QVBoxLayout;
+    middle->setContentsMargins(6, 6, 6, 6);
+    middle->addWidget(m_memo);
+    outer->addLayout(middle, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 0, 6, 6);
+    bottom->addStretch(1);
+    auto *saveButton = new QPushButton(u"Kaydet"_s, this);
+    saveButton->setObjectName(u"cxButton1"_s);
+    auto *cancelButton = new QPushButton(u"Vazgeç"_s, this);
+    cancelButton->setObjectName(u"cxButton2"_s);
+    for (QPushButton *b : {saveButton, cancelButton}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+        bottom->addWidget(b);
+    }
+    outer->addLayout(bottom);
+
+    connect(saveButton, &QPushButton::clicked, this,
+            [this] { runGuarded(this, [this] { save(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, &TFrm_Notlar::reject);
+
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
+}
+
+void TFrm_Notlar::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const Dataset *ds = m_ctx.data->Tbl_Senet_Vade_Liste;
+    QString text;
+    if (ds->isActive() && ds->recNo() >= 0)
+        text = ds->value(u"NOTLAR1"_s).toString();
+    text.replace(u"\r\n"_s, u"\n"_s);
+    m_memo->clear();
+    m_memo->setPlainText(text);
+    m_memo->setFocus();
+}
+
+void TFrm_Notlar::save()
+{
+    const Dataset *ds = m_ctx.data->Tbl_Senet_Vade_Liste;
+    Query *q = m_ctx.data->Tbl_Tmp;
+    q->clearParameters();
+    q->setSql(u"UPDATE senet_tutar SET NOTLAR = :NOTLAR1 where ID = :OLD_ID1 "_s);
+    q->setParameter(u"NOTLAR1"_s, remarksText(m_memo->toPlainText()));
+    // An empty list has no note: the key 0 matches none.
+    const int id = ds->isActive() && ds->recNo() >= 0 ? ds->value(u"ID1"_s).toInt() : 0;
+    q->setParameter(u"OLD_ID1"_s, id);
+    q->execute();
+    m_ctx.data->Transaction->commitRetaining();
+    rereadDueList(m_ctx);
+    QDialog::accept();
+}
+
+void TFrm_Notlar::cancel()
+{
+    Dataset *ds = m_ctx.data->Tbl_Senet_Vade_Liste;
+    if (ds->isEditing())
+        ds->cancel();
+    m_ctx.data->Transaction->rollbackRetaining();
+    rereadDueList(m_ctx);
+    QDialog::reject();
+}
+
+void TFrm_Notlar::reject()
+{
+    runGuarded(this, [this] { cancel(); });
+}
+
+} // namespace ks

@@ -7,6 +7,7 @@
 #include "notefiles/AnaForm.h"
 #include "notefiles/admincommands.h"
 #include "notefiles/calculatorcommands.h"
+#include "notefiles/senetayar.h"
 #include "notefiles/reportmenu.h"
 #include "notefiles/TaksitGirisi.h"
 #include "reports/DtModulRapor.h"
@@ -53,6 +54,7 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
     connectAdminCommands(w, ctx);
     connectReportCommands(w, ctx);
     connectCalculatorCommands(w, ctx);
+    connectDefinitionsCommands(w, ctx);
 
     w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
     w.setCommandHandler(QStringLiteral("dxBarButton26"),

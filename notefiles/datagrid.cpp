@@ -8,10 +8,12 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -343,6 +345,14 @@ void DataGrid::setFilterRowPrompt(const QString &prompt)
         m_filterRow->setObjectName(objectName() + u"FilterRow"_s);
         static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_filterRow);
         m_filterRow->rebuild();
+        // The header offers each filterable column's values as conditions.
+        QHeaderView *h = m_view->horizontalHeader();
+        h->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(h, &QHeaderView::customContextMenuRequested, this, [this, h](const QPoint &pos) {
+            const int c = h->logicalIndexAt(pos);
+            if (QMenu *menu = valuesMenu(c))
+                menu->popup(h->mapToGlobal(pos));
+        });
         connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, [this] {
             if (m_ds->isActive() && m_proxy->rowCount() > 0 &&
                 !m_view->selectionModel()->currentIndex().isValid())
@@ -459,6 +469,28 @@ void DataGrid::clearFilter()
 bool DataGrid::hasFilter() const
 {
     return m_proxy->hasConditions();
+}
+
+QMenu *DataGrid::valuesMenu(int column)
+{
+    if (!m_filterRow || column < 0 || !m_filterRow->cell(column))
+        return nullptr;
+    QStringList values;
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const QString v = m_proxy->index(r, column).data(Qt::DisplayRole).toString().trimmed();
+        if (!v.isEmpty() && !values.contains(v))
+            values.append(v);
+    }
+    QCollator order(turkishLocale());
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(values.begin(), values.end(), order);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(objectName() + u"ValuesMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(u"(Tümü)"_s, this, [this, column] { m_filterRow->setText(column, {}); });
+    for (const QString &v : std::as_const(values).first(std::min<qsizetype>(values.size(), 500)))
+        menu->addAction(v, this, [this, column, v] { m_filterRow->setText(column, v); });
+    return menu;
 }
 
 void DataGrid::focusFilterCell(const QString &columnName)

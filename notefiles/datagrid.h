@@ -9,6 +9,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QMenu;
 class QTableView;
 
 namespace ks {
@@ -72,6 +73,9 @@ public:
     bool hasFilter() const;
     // Gives the grid the focus and opens the filter row in a column's cell.
     void focusFilterCell(const QString &columnName);
+    // The values a filterable column shows, offered as conditions from its header
+    // (null for other columns). The menu deletes itself when closed.
+    QMenu *valuesMenu(int column);
     // The text typed so far by incremental search in a read-only list.
     QString searchText() const { return m_search; }
 

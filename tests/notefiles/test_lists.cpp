@@ -189,6 +189,24 @@ private Q_SLOTS:
         QCOMPARE(f.dm->Tbl_Tum_Senetler->recordCount(), m_notes.size());
     }
 
+    void headerOffersColumnValues()
+    {
+        TFRMANAFORM &w = openSeeded();
+        w.lowerPages()->setCurrentIndex(2);
+        DataGrid *g = w.allNotesGrid();
+        std::unique_ptr<QMenu> m(g->valuesMenu(g->columnIndex(kAll + "BORCLU")));
+        QVERIFY(m);
+        QStringList texts;
+        for (QAction *a : m->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{"(Tümü)", "Ahmet Kaya", "AHMET YILMAZ", "MEHMET ÖZ"}));
+        m->actions().at(3)->trigger();
+        QCOMPARE(f.dm->Tbl_Tum_Senetler->recordCount(), 3);
+        m->actions().at(0)->trigger();
+        QCOMPARE(f.dm->Tbl_Tum_Senetler->recordCount(), m_notes.size());
+        QVERIFY(!g->valuesMenu(g->columnIndex(kAll + "TUTAR"))); // no filter cell there
+    }
+
     void noteFileListFiltersItsDataset()
     {
         TFRMANAFORM &w = openSeeded();

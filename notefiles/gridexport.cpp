@@ -4,6 +4,7 @@
 #include "notefiles/datagrid.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
+#include "platform/formats.h"
 #include "platform/xlswriter.h"
 
 #include <QFileDialog>
@@ -84,7 +85,14 @@ bool writeGridToXls(const DataGrid &grid, const QString &path, QString *error)
         xls.setText(0, i, columns[i].def->caption, XlsWriter::Style::Bold);
         xls.setColumnWidth(i, std::max(4.0, header->sectionSize(columns[i].column) / 7.0));
     }
-    const int rows = std::min(proxy->rowCount(), XlsWriter::kMaxRows - 1);
+    const int rows = proxy->rowCount();
+    if (rows > XlsWriter::kMaxRows - 1) {
+        if (error)
+            *error = u"Excel 97-2003 sayfası başlıkla birlikte en çok %1 satır alır; liste %2 "
+                     u"satır. Listeyi filtreleyerek daraltınız."_s.arg(
+                         formatInteger(XlsWriter::kMaxRows), formatInteger(rows));
+        return false;
+    }
     for (int r = 0; r < rows; ++r) {
         const int src = proxy->mapToSource(proxy->index(r, 0)).row();
         for (int i = 0; i < columns.size(); ++i) {

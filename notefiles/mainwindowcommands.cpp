@@ -7,6 +7,7 @@
 #include "notefiles/AnaForm.h"
 #include "notefiles/admincommands.h"
 #include "notefiles/calculatorcommands.h"
+#include "notefiles/listfilters.h"
 #include "notefiles/senetayar.h"
 #include "notefiles/reportmenu.h"
 #include "notefiles/TaksitGirisi.h"
@@ -55,6 +56,7 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
     connectReportCommands(w, ctx);
     connectCalculatorCommands(w, ctx);
     connectDefinitionsCommands(w, ctx);
+    connectListCommands(w, ctx);
 
     w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
     w.setCommandHandler(QStringLiteral("dxBarButton26"),

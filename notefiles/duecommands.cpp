@@ -56,6 +56,9 @@ DataGrid *makeDueGrid(AppContext &ctx)
     grid->recalculate();
 
     QTableView *view = grid->view();
+    // Rows stay in the list's own order (by debtor), as the print has them.
+    view->setSortingEnabled(false);
+    grid->proxy()->sort(-1);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->setWordWrap(true);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

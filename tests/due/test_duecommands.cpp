@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -80,7 +81,7 @@ private Q_SLOTS:
         setXlsFileChooser([xls](QWidget *) { return xls; });
         bool seen = false;
         int all = -1, narrowed = -1, otherCase = -1;
-        QString count, sum, narrowedSum;
+        QString count, sum, narrowedSum, firstShown;
         whenModal(
             [&](TFrm_Vadesi_Gelen *win) {
                 auto *grid = qobject_cast<DataGrid *>(win->grid());
@@ -88,6 +89,7 @@ private Q_SLOTS:
                 QVERIFY(grid->filterRow());
                 Dataset *ds = f.dm->Tbl_Senet_Vade_Liste;
                 all = ds->recordCount();
+                firstShown = grid->view()->model()->index(0, 3).data().toString();
                 count = grid->footerText("cxGrid1DBTableView1TAKIP_NO");
                 sum = grid->footerText("cxGrid1DBTableView1TUTAR");
                 grid->setFilterText("cxGrid1DBTableView1BORCLU", "zeynep%");
@@ -103,6 +105,7 @@ private Q_SLOTS:
         w.action("dxBarLargeButton6")->trigger();
         QVERIFY(seen);
         QCOMPARE(all, 3);
+        QCOMPARE(firstShown, QString("Ahmet Şen"));
         QCOMPARE(count, QString("Kayıt: 3"));
         QCOMPARE(sum, QString("3.501"));
         QCOMPARE(otherCase, 0);

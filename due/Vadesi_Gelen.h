@@ -44,6 +44,8 @@ public:
     void editNotes(); // "Notları Düzenle"
 
     void done(int result) override;
+    // Only "&Kapat" closes the window; Escape does not.
+    void reject() override {}
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -7,6 +7,7 @@
 #include "notefiles/AnaForm.h"
 #include "notefiles/admincommands.h"
 #include "notefiles/calculatorcommands.h"
+#include "notefiles/duecommands.h"
 #include "notefiles/listfilters.h"
 #include "notefiles/senetayar.h"
 #include "notefiles/reportmenu.h"
@@ -41,7 +42,8 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
     });
 
     auto noteSettings = [win] { win->upperPages()->setCurrentIndex(2); };
-    w.setStartupWindows({}, [win, noteSettings] { help::showFirstUseGuide(win, noteSettings); });
+    w.setStartupWindows([win, c] { openDueNotesWindow(*c, win); },
+                        [win, noteSettings] { help::showFirstUseGuide(win, noteSettings); });
 
     // "Senet Yazdır": every layout runs the print routine with its code, then the preview.
     for (const NoteLayout &layout : noteLayouts()) {
@@ -57,6 +59,7 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
     connectCalculatorCommands(w, ctx);
     connectDefinitionsCommands(w, ctx);
     connectListCommands(w, ctx);
+    connectDueCommands(w, ctx);
 
     w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
     w.setCommandHandler(QStringLiteral("dxBarButton26"),

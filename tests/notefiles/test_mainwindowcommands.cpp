@@ -89,7 +89,8 @@ private Q_SLOTS:
         connectMainWindowCommands(w, f.ctx);
         for (const char *name : {"dxBarButton41", "dxBarButton39", "dxBarButton53", "dxBarButton40",
                                  "dxBarButton54", "dxBarButton55", "dxBarButton44", "dxBarButton57",
-                                 "dxBarButton69", "dxBarButton16", "dxBarButton17"})
+                                 "dxBarButton69", "dxBarButton16", "dxBarButton17", "dxBarButton9",
+                                 "dxBarButton65", "dxBarLargeButton6"})
             QVERIFY2(w.action(QString::fromLatin1(name))->isEnabled(), name);
         // "Ödeme Planı" and "Bakiye Listesi" from the menu reach the preview with their pages.
         for (const char *name : {"dxBarButton40", "dxBarButton69"}) {

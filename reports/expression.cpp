@@ -600,16 +600,16 @@ std::vector<TextSegment> parseMemoText(const QString &text, const QString &open,
                 }
             }
             if (formatAt >= 0) {
-                QString spec = content.mid(formatAt + 1);
+                QString inlineFormat = content.mid(formatAt + 1);
                 content.truncate(formatAt);
-                seg.formatKind = spec.at(0).toLower();
+                seg.formatKind = inlineFormat.at(0).toLower();
                 // "#dd.mm.yyyy" is taken as the whole date pattern; "#ddd.mm.yyyy"
                 // is the kind letter followed by "dd.mm.yyyy".
-                if (seg.formatKind == u'd' && spec.size() > 2 && spec.at(1).toLower() == u'd' &&
-                    spec.at(2).toLower() != u'd')
-                    seg.format = spec;
+                if (seg.formatKind == u'd' && inlineFormat.size() > 2 &&
+                    inlineFormat.at(1).toLower() == u'd' && inlineFormat.at(2).toLower() != u'd')
+                    seg.format = inlineFormat;
                 else
-                    seg.format = spec.mid(1);
+                    seg.format = inlineFormat.mid(1);
                 if (seg.formatKind == u'n' && seg.format.startsWith(u'%'))
                     seg.format.replace(u',', u'.');
             }

@@ -35,14 +35,14 @@ const QFontMetricsF &TextMeasurer::metrics(const std::vector<ItemStyle> &styles,
     return *slot;
 }
 
-QFont makeFont(const FontSpec &spec)
+QFont makeFont(const FontSpec &font)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(qMax(1.0, spec.pointSize()));
-    f.setBold(spec.style & 1);
-    f.setItalic(spec.style & 2);
-    f.setUnderline(spec.style & 4);
-    f.setStrikeOut(spec.style & 8);
+    QFont f(font.family);
+    f.setPointSizeF(qMax(1.0, font.pointSize()));
+    f.setBold(font.style & 1);
+    f.setItalic(font.style & 2);
+    f.setUnderline(font.style & 4);
+    f.setStrikeOut(font.style & 8);
     // Unhinted advances are the same on screen, printer and PDF, so lines
     // broken once fit everywhere.
     f.setHintingPreference(QFont::PreferNoHinting);

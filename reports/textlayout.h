@@ -27,8 +27,8 @@ private:
 // painter's (96-dpi) coordinates holds one design pixel.
 QFont fontForDevice(const QFont &font, double dpi);
 
-// A QFont for a template font spec, sized in points for 96 dpi.
-QFont makeFont(const FontSpec &spec);
+// A QFont for a template font, sized in points for 96 dpi.
+QFont makeFont(const FontSpec &font);
 
 // Breaks `item.text` into runs for a box of `boxWidth` x `boxHeight` (the box
 // in the rotated frame) and returns the height the text needs.

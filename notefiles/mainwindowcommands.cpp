@@ -13,6 +13,7 @@
 #include "notefiles/reportmenu.h"
 #include "notefiles/TaksitGirisi.h"
 #include "reports/DtModulRapor.h"
+#include "reports/TanimliRapor.h"
 #include "reports/noteprint.h"
 
 #include <QTabWidget>
@@ -60,6 +61,16 @@ void connectMainWindowCommands(TFRMANAFORM &w, AppContext &ctx)
     connectDefinitionsCommands(w, ctx);
     connectListCommands(w, ctx);
     connectDueCommands(w, ctx);
+
+    // "Çıktı Tasarla" of "Senet Yazdır" and of "Rapor": the template chooser on either folder.
+    w.setCommandHandler(QStringLiteral("dxBarButton12"), [win, c] {
+        TFRMTANIMLIRAPOR chooser(*c, TFRMTANIMLIRAPOR::NoteTemplates, win);
+        chooser.exec();
+    });
+    w.setCommandHandler(QStringLiteral("dxBarButton20"), [win, c] {
+        TFRMTANIMLIRAPOR chooser(*c, TFRMTANIMLIRAPOR::ReportTemplates, win);
+        chooser.exec();
+    });
 
     w.setCommandHandler(QStringLiteral("dxBarButton68"), [] { help::openTrainingVideo(); });
     w.setCommandHandler(QStringLiteral("dxBarButton26"),

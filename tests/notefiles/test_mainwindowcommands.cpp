@@ -3,12 +3,14 @@
 #include "admin/cari_kart.h"
 #include "notefiles/mainwindowcommands.h"
 #include "reports/DtModulRapor.h"
+#include "reports/TanimliRapor.h"
 #include "reports/amountwords.h"
 #include "reports/noteprint.h"
 #include "reports/reportpreview.h"
 #include "test_notefile_fixture.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -99,6 +101,45 @@ private Q_SLOTS:
             w.action(QString::fromLatin1(name))->trigger();
             QVERIFY2(pages >= 1, name);
         }
+        QVERIFY(f.msgs->shown().isEmpty());
+    }
+
+    void templateChooserPrintsTheChosenTemplate()
+    {
+        f.seedNoteFile(QStringLiteral("Şablon Seçen"), {300});
+        QDir(f.program->path()).mkpath(QStringLiteral("Rapor"));
+        QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Odeme_Plani.fr3"),
+                            f.program->path() + QStringLiteral("/Rapor/Odeme_Plani.fr3")));
+        TFRMANAFORM &w = f.open();
+        connectMainWindowCommands(w, f.ctx);
+        // From "Senet Yazdır": the note templates, the first one selected; "Yazdır" prints the
+        // marked notes like the layout's own menu entry does.
+        QString folder, selected;
+        int pages = -1;
+        whenModal<TFRMTANIMLIRAPOR>([&](TFRMTANIMLIRAPOR *t) {
+            folder = t->folder();
+            selected = t->selectedFile();
+            QTimer::singleShot(0, this, [&] {
+                if (auto *p = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
+                    pages = p->pageCount();
+                    p->reject();
+                }
+            });
+            t->printSelected();
+        });
+        w.action(QStringLiteral("dxBarButton12"))->trigger();
+        QCOMPARE(folder, f.program->path() + QStringLiteral("/Rapor/Sablon"));
+        QCOMPARE(selected, folder + QStringLiteral("/Senet_A4.fr3"));
+        QCOMPARE(pages, 1);
+        // From "Rapor": the report templates.
+        int count = -1;
+        whenModal<TFRMTANIMLIRAPOR>([&](TFRMTANIMLIRAPOR *t) {
+            folder = t->folder();
+            count = t->fileList()->count();
+        });
+        w.action(QStringLiteral("dxBarButton20"))->trigger();
+        QCOMPARE(folder, f.program->path() + QStringLiteral("/Rapor"));
+        QCOMPARE(count, 1);
         QVERIFY(f.msgs->shown().isEmpty());
     }
 

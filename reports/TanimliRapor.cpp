@@ -90,6 +90,8 @@ TFRMTANIMLIRAPOR::TFRMTANIMLIRAPOR(AppContext &ctx, Mode mode, QWidget *parent)
     lay->addLayout(left, 1);
     lay->addLayout(right);
 
+    // The folder model fills itself in the background: show the folder once it is known.
+    connect(m_dirs, &QFileSystemModel::directoryLoaded, this, [this] { revealFolder(); });
     connect(m_drives, &QComboBox::activated, this,
             [this](int i) { showFolder(m_drives->itemData(i).toString()); });
     connect(m_tree, &QTreeView::clicked, this,
@@ -106,11 +108,8 @@ TFRMTANIMLIRAPOR::TFRMTANIMLIRAPOR(AppContext &ctx, Mode mode, QWidget *parent)
 void TFRMTANIMLIRAPOR::showFolder(const QString &folder)
 {
     m_folder = folder;
-    const QModelIndex index = m_dirs->index(folder);
-    if (index.isValid()) {
-        m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
-    }
+    m_dirs->setRootPath(folder); // loads that folder first
+    revealFolder();
     m_files->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
     const QStringList names =
@@ -122,6 +121,16 @@ void TFRMTANIMLIRAPOR::showFolder(const QString &folder)
     }
     if (m_files->count() > 0)
         m_files->setCurrentRow(0);
+}
+
+void TFRMTANIMLIRAPOR::revealFolder()
+{
+    const QModelIndex index = m_dirs->index(m_folder);
+    if (!index.isValid())
+        return;
+    m_tree->setCurrentIndex(index);
+    m_tree->expand(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString TFRMTANIMLIRAPOR::selectedFile() const

@@ -30,6 +30,8 @@ public:
     void printSelected(); // "Yazdır"
 
 private:
+    void revealFolder();
+
     AppContext &m_ctx;
     QString m_folder;
     QComboBox *m_drives = nullptr;

@@ -767,21 +767,26 @@ void TFrm_Firma_Tanimlari::reject()
     closeWindow();
 }
 
+void releaseRegistryDataset(Dataset *ds, fb::Transaction *transaction, bool editing) noexcept
+{
+    try {
+        if (editing) {
+            ds->cancel();
+            transaction->rollbackRetaining();
+        }
+        ds->close();
+    } catch (...) {
+        showException(std::current_exception(), nullptr);
+    }
+}
+
 void TFrm_Firma_Tanimlari::releaseDataset() noexcept
 {
     if (m_released)
         return;
     m_released = true;
-    try {
-        // A window that goes while a company is half added leaves nothing behind.
-        if (m_editing) {
-            m_ds->cancel();
-            m_ctx.firma->IBTransaction->rollbackRetaining();
-        }
-        m_ds->close();
-    } catch (...) {
-        showException(std::current_exception(), nullptr);
-    }
+    // A window that goes while a company is half added leaves nothing behind.
+    releaseRegistryDataset(m_ds, m_ctx.firma->IBTransaction, m_editing);
 }
 
 void TFrm_Firma_Tanimlari::done(int result)

@@ -12,6 +12,10 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace fb {
+class Transaction;
+}
+
 namespace ks {
 
 struct AppContext;
@@ -76,6 +80,10 @@ private:
 
 // "Şirket Bilgisi": the companies of the registry, each with its own data database copied
 // from the empty template Bos_Data/DATA.FDB of the data folder.
+// How the registry windows let go of their dataset when they close: a half-done edit is
+// dropped and rolled back, then the dataset is closed. Never throws; a failure is shown.
+void releaseRegistryDataset(Dataset *ds, fb::Transaction *transaction, bool editing) noexcept;
+
 class TFrm_Firma_Tanimlari : public QDialog
 {
     Q_OBJECT

@@ -379,15 +379,7 @@ void TFrm_Kullanici::releaseDataset() noexcept
     if (m_released)
         return;
     m_released = true;
-    try {
-        if (m_editing) {
-            m_ds->cancel();
-            m_ctx.firma->IBTransaction->rollbackRetaining();
-        }
-        m_ds->close();
-    } catch (...) {
-        showException(std::current_exception(), nullptr);
-    }
+    releaseRegistryDataset(m_ds, m_ctx.firma->IBTransaction, m_editing);
 }
 
 void TFrm_Kullanici::done(int result)

@@ -1,7 +1,7 @@
 #include "admin/Firma.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -9,7 +9,7 @@
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 
 #include <QCheckBox>
@@ -427,11 +427,11 @@ QString freeCompanyDatabaseName(const QDateTime &at, const QString &dataFolder,
 
 // ---- TFrm_Firma_Tanimlari ------------------------------------------------------------------
 
-TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(AppContext &ctx, QWidget *parent)
+TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
-      m_ds(ctx.firma->Tbl_Firma_Tanim), m_dataFolder(ctx.db.dataFolder),
-      m_clock([] { return QDateTime::currentDateTime(); })
+      m_ds(ctx.firma->Tbl_Firma_Tanim), m_dataFolder(ctx.db.dataFolder)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Firma_Tanimlari"_s);
     setWindowTitle(u"Şirket Bilgisi"_s);
 
@@ -592,7 +592,7 @@ bool TFrm_Firma_Tanimlari::refuseWhileEditing()
 {
     if (!m_editing)
         return false;
-    messages().inform(this, u"Açık bir firma kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s,
+    servicesOf(this).messages().inform(this, u"Açık bir firma kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s,
                       u"Bilgi"_s);
     return true;
 }
@@ -623,7 +623,7 @@ void TFrm_Firma_Tanimlari::changeCompany()
     if (refuseWhileEditing())
         return;
     if (m_ds->isEmpty()) {
-        messages().inform(this, u"Değiştirilecek firma kaydı bulunamadı !"_s, u"Bilgi"_s);
+        servicesOf(this).messages().inform(this, u"Değiştirilecek firma kaydı bulunamadı !"_s, u"Bilgi"_s);
         return;
     }
     m_mode = Changing;
@@ -639,7 +639,7 @@ QString TFrm_Firma_Tanimlari::copyTemplate()
     const int col = m_ds->fieldIndex(u"DATA_YOL"_s);
     for (int r = 0; r < m_ds->recordCount(); ++r)
         taken << m_ds->valueAt(r, col).toString();
-    const QString name = freeCompanyDatabaseName(m_clock(), m_dataFolder, taken);
+    const QString name = freeCompanyDatabaseName(servicesOf(this).clock().now(), m_dataFolder, taken);
     const QString from = resolveCaseInsensitive(m_dataFolder, u"Bos_Data/DATA.FDB"_s);
     // QFile::copy never replaces an existing file; a failed copy shows at sign-in.
     QFile::copy(from, joinPath(m_dataFolder, name + u".FDB"_s));
@@ -661,7 +661,7 @@ void TFrm_Firma_Tanimlari::saveCompany()
             m_grid->reload();
         }
         if (m_ds->recNo() >= 0 && isBlank(m_ds->value(u"FIRMA_KODU"_s))) {
-            messages().inform(this, u"Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."_s,
+            servicesOf(this).messages().inform(this, u"Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."_s,
                               u"Bilgi"_s);
             m_grid->focusField(u"FIRMA_KODU"_s);
             return;
@@ -724,10 +724,10 @@ void TFrm_Firma_Tanimlari::deleteCompany()
     if (refuseWhileEditing())
         return;
     if (m_ds->recordCount() < 2) {
-        messages().inform(this, u"Tek Firma Silme İşlemi Yapılamaz !"_s, u"Bilgi"_s);
+        servicesOf(this).messages().inform(this, u"Tek Firma Silme İşlemi Yapılamaz !"_s, u"Bilgi"_s);
         return;
     }
-    if (messages().ask(this, u"Firma kaydını silmek istiyor musunuz ?"_s, u"Bilgi"_s,
+    if (servicesOf(this).messages().ask(this, u"Firma kaydını silmek istiyor musunuz ?"_s, u"Bilgi"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     runGuarded(this, [this] {
@@ -746,7 +746,7 @@ void TFrm_Firma_Tanimlari::closeWindow()
         return;
     const bool closed = runGuarded(this, [this] {
         if (m_ds->isActive() && m_ds->state() != Dataset::State::Browse) {
-            if (messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
+            if (servicesOf(this).messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
                                u"Onay"_s, Messages::Information) == Messages::Yes) {
                 m_ds->post();
                 m_ctx.firma->IBTransaction->commitRetaining();

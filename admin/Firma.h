@@ -18,7 +18,7 @@ class Transaction;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class Dataset;
 
 // The vertical grid of the two registry windows: one caption and one editor per field of
@@ -90,7 +90,7 @@ class TFrm_Firma_Tanimlari : public QDialog
 public:
     enum EditMode { Adding = 1, Changing = 2 };
 
-    explicit TFrm_Firma_Tanimlari(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFrm_Firma_Tanimlari(Session &ctx, QWidget *parent = nullptr);
     ~TFrm_Firma_Tanimlari() override;
 
     // The commands of the buttons.
@@ -108,8 +108,6 @@ public:
     QTableView *list() const { return m_list; }
     QTabWidget *pages() const { return m_pages; }
 
-    // Where the time for a new database name comes from; the clock unless a test sets it.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     void done(int result) override;
 
@@ -125,7 +123,7 @@ private:
     QString fileOfCurrentCompany() const;
     void releaseDataset() noexcept;
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     Dataset *m_ds;
     QTabWidget *m_pages;
     QTableView *m_list;
@@ -134,7 +132,6 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_close;
     QString m_dataFolder;
-    std::function<QDateTime()> m_clock;
     int m_mode = 0;
     bool m_editing = false;
     bool m_released = false;

@@ -1,6 +1,6 @@
 #include "admin/Hakkinda.h"
 
-#include "startup/maker.h"
+#include "platform/maker.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,7 +79,7 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::F
 
     const QList<std::pair<QString, QString>> rows = {
         {u"Ürün Adı"_s, u": KAVRIN ZUZUR EDADEDUV OZOVEZUR"_s},
-        {u"Ürün Sürümü"_s, u": 1.0.5"_s},
+        {u"Ürün Sürümü"_s, u": "_s + maker::version()},
         {u"E-Mail"_s, u": "_s + maker::email()},
         {u"Web Adresi"_s, u": "_s + maker::webAddress()},
         {u"Gsm No"_s, u": "_s + maker::mobile()},

@@ -1,14 +1,14 @@
 #include "admin/Kullanici.h"
 
 #include "admin/Firma.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
-#include "platform/messages.h"
-#include "startup/passwordhash.h"
+#include "platform/services.h"
+#include "platform/passwordhash.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,10 +85,11 @@ bool isBlank(const QVariant &v)
 
 } // namespace
 
-TFrm_Kullanici::TFrm_Kullanici(AppContext &ctx, QWidget *parent)
+TFrm_Kullanici::TFrm_Kullanici(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
       m_ds(ctx.firma->Tbl_Kullanici)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Kullanici"_s);
     setWindowTitle(u"Kullanıcı Bilgisi"_s);
 
@@ -234,7 +235,7 @@ bool TFrm_Kullanici::refuseWhileEditing()
 {
     if (!m_editing)
         return false;
-    messages().inform(this, u"Açık bir kullanıcı kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s,
+    servicesOf(this).messages().inform(this, u"Açık bir kullanıcı kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s,
                       u"Bilgi"_s);
     return true;
 }
@@ -264,7 +265,7 @@ void TFrm_Kullanici::changeUser()
     if (refuseWhileEditing())
         return;
     if (m_ds->isEmpty()) {
-        messages().inform(this, u"Değiştirilecek kullanici kaydı bulunamadı !"_s, u"Bilgi"_s);
+        servicesOf(this).messages().inform(this, u"Değiştirilecek kullanici kaydı bulunamadı !"_s, u"Bilgi"_s);
         return;
     }
     m_pages->setCurrentIndex(1);
@@ -299,7 +300,7 @@ void TFrm_Kullanici::saveUser()
         const bool noPassword =
             passwordEditor()->text().isEmpty() && m_ds->value(u"SIFRE"_s).toString().isEmpty();
         if (m_ds->recNo() < 0 || isBlank(m_ds->value(u"KULLANICI_ADI"_s)) || noPassword) {
-            messages().inform(this, u"Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"_s, u"Bilgi"_s);
+            servicesOf(this).messages().inform(this, u"Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"_s, u"Bilgi"_s);
             m_grid->focusField(u"KULLANICI_ADI"_s);
             return;
         }
@@ -335,10 +336,10 @@ void TFrm_Kullanici::deleteUser()
     if (refuseWhileEditing())
         return;
     if (m_ds->recordCount() < 2) {
-        messages().inform(this, u"Tek Kullanıcıda Silme İşlemi Yapılamaz !"_s, u"Bilgi"_s);
+        servicesOf(this).messages().inform(this, u"Tek Kullanıcıda Silme İşlemi Yapılamaz !"_s, u"Bilgi"_s);
         return;
     }
-    if (messages().ask(this, u"Kullanıcı kaydını silmek istiyor musunuz ?"_s, u"Bilgi"_s,
+    if (servicesOf(this).messages().ask(this, u"Kullanıcı kaydını silmek istiyor musunuz ?"_s, u"Bilgi"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     // Left in the registry transaction: the next save (here or in the company window)
@@ -352,7 +353,7 @@ void TFrm_Kullanici::closeWindow()
         return;
     const bool closed = runGuarded(this, [this] {
         if (m_ds->isActive() && m_ds->state() != Dataset::State::Browse) {
-            if (messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
+            if (servicesOf(this).messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
                                u"Onay"_s, Messages::Information) == Messages::Yes) {
                 storeTypedPassword();
                 m_ds->post();

@@ -9,7 +9,7 @@ class QTableView;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class Dataset;
 class RecordGrid;
 
@@ -20,7 +20,7 @@ class TFrm_Kullanici : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrm_Kullanici(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFrm_Kullanici(Session &ctx, QWidget *parent = nullptr);
     ~TFrm_Kullanici() override;
 
     // The commands of the buttons.
@@ -50,7 +50,7 @@ private:
     void storeTypedPassword();
     void releaseDataset() noexcept;
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     Dataset *m_ds;
     QTabWidget *m_pages;
     QTableView *m_list;

@@ -1,7 +1,8 @@
 #include "admin/Tanimlar.h"
+#include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
@@ -37,10 +38,11 @@ const QString kKey = u"DURUM"_s;
 
 } // namespace
 
-TFrm_Tanimlar::TFrm_Tanimlar(AppContext &ctx, QWidget *parent)
+TFrm_Tanimlar::TFrm_Tanimlar(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
       m_ds(ctx.data->Tbl_Tanimlar)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Tanimlar"_s);
     setWindowTitle(u"Genel Tanımlar"_s);
 

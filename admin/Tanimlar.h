@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class Dataset;
 
 // "Genel Tanımlar": the company's TANIMLAR row (tracking and collection numbers) in a small
@@ -21,7 +21,7 @@ class TFrm_Tanimlar : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrm_Tanimlar(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFrm_Tanimlar(Session &ctx, QWidget *parent = nullptr);
     ~TFrm_Tanimlar() override;
 
     // "Kaydet" (cxButton1). A failure is shown and the window stays open with the edit kept.
@@ -53,7 +53,7 @@ private:
     void write(const Row &row, const QString &text);
     void focusNextRow(QLineEdit *from);
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     Dataset *m_ds;
     QList<Row> m_rows;
     QCheckBox *m_startup = nullptr;

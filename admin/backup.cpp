@@ -1,15 +1,15 @@
 #include "admin/backup.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/backupservice.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "platform/errorhandler.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
-#include "startup/maker.h"
+#include "platform/maker.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,9 +51,10 @@ QString backupFileName(const QDateTime &when, const QString &dataYol)
     return when.toString(u"HHmmss.dd.MM.yyyy"_s) + u".FK."_s + dataYol + u".fbk"_s;
 }
 
-TFrm_Backup::TFrm_Backup(AppContext &ctx, QWidget *parent)
+TFrm_Backup::TFrm_Backup(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Backup"_s);
     setWindowTitle(u"Yedekleme"_s);
 
@@ -138,7 +139,7 @@ void TFrm_Backup::showEvent(QShowEvent *event)
 void TFrm_Backup::prepareFolder()
 {
     // A folder that cannot be made shows up later as the service's error.
-    m_folder = backupFolderFor(programDir(), QDate::currentDate());
+    m_folder = backupFolderFor(programDir(), servicesOf(this).clock().today());
     QDir().mkpath(m_folder);
 }
 
@@ -164,7 +165,7 @@ void TFrm_Backup::runBackup()
     const bool done = runGuarded(this, [&] {
         const Dataset *company = m_ctx.firma->Tbl_Firmalar;
         const QString dataYol = company->value(u"DATA_YOL"_s).toString();
-        path = m_folder + u'/' + backupFileName(QDateTime::currentDateTime(), dataYol);
+        path = m_folder + u'/' + backupFileName(servicesOf(this).clock().now(), dataYol);
         fb::Connection *db = m_ctx.data->Database;
         fb::BackupRequest request;
         request.server = db->server();
@@ -184,7 +185,7 @@ void TFrm_Backup::runBackup()
         return;
     m_lastPath = path;
     m_progressLine->clear();
-    messages().inform(this, u"Yedekleme Tamamlandı"_s, maker::appTitle());
+    servicesOf(this).messages().inform(this, u"Yedekleme Tamamlandı"_s, maker::appTitle());
     accept();
 }
 

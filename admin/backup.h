@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 
 // Folder names free of Turkish letters: Ş İ ı Ğ Ü Ç become S I i G U C, in that order, each
 // found without regard to case. Since ı and I share their upper case, every I and i ends up
@@ -31,7 +31,7 @@ class TFrm_Backup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrm_Backup(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFrm_Backup(Session &ctx, QWidget *parent = nullptr);
 
     QString backupFolder() const { return m_folder; }
     // The file the last successful run wrote; empty before.
@@ -51,7 +51,7 @@ private:
     void advanceBar();
     void setRunning(bool running);
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     QLabel *m_dataYol;
     QLabel *m_databasePath;
     QLabel *m_folderLabel;

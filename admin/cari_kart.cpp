@@ -2,13 +2,13 @@
 
 #include "admin/cariexcel.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -339,10 +339,11 @@ qint64 takeOverDebtor(TFrm_DataModule &dm)
     return debtor;
 }
 
-TFrm_Cari_Kart::TFrm_Cari_Kart(AppContext &ctx, CariKartMode mode, QWidget *parent)
+TFrm_Cari_Kart::TFrm_Cari_Kart(Session &ctx, CariKartMode mode, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
       m_mode(mode)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Cari_Kart"_s);
     setWindowTitle(u"Borçlu Tanımları"_s);
     setSizeGripEnabled(true);
@@ -477,10 +478,10 @@ void TFrm_Cari_Kart::deleteCard()
     finishGridEdit(false);
     Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
     if (cards->isEmpty()) {
-        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (messages().ask(this, u"Bu kaydı silmek istiyor musunuz?"_s, u"Dikkat"_s,
+    if (servicesOf(this).messages().ask(this, u"Bu kaydı silmek istiyor musunuz?"_s, u"Dikkat"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     runGuarded(this, [&] { cards->remove(); });
@@ -491,10 +492,10 @@ void TFrm_Cari_Kart::deleteAllCards()
     finishGridEdit(false);
     Dataset *cards = m_ctx.data->Tbl_Cari_Kart;
     if (cards->isEmpty()) {
-        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (messages().ask(this, u"Kayıtların tümünü silmek istiyor musunuz?"_s, u"Dikkat"_s,
+    if (servicesOf(this).messages().ask(this, u"Kayıtların tümünü silmek istiyor musunuz?"_s, u"Dikkat"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     // Card by card; a card the database refuses stops it there, the earlier ones stay deleted.
@@ -521,7 +522,7 @@ void TFrm_Cari_Kart::selectCard()
         return;
     finishGridEdit(true);
     if (m_ctx.data->Tbl_Cari_Kart->isEmpty()) {
-        messages().warn(this, u"Aktarılacak borçlu kaydı bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Aktarılacak borçlu kaydı bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
     qint64 debtor = 0;

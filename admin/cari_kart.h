@@ -8,7 +8,7 @@ class QTableView;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class TFrm_DataModule;
 class TFrm_Excel;
 class DatasetModel;
@@ -33,7 +33,7 @@ class TFrm_Cari_Kart : public QDialog
 {
     Q_OBJECT
 public:
-    TFrm_Cari_Kart(AppContext &ctx, CariKartMode mode, QWidget *parent = nullptr);
+    TFrm_Cari_Kart(Session &ctx, CariKartMode mode, QWidget *parent = nullptr);
     ~TFrm_Cari_Kart() override;
 
     CariKartMode mode() const { return m_mode; }
@@ -66,7 +66,7 @@ private:
     void finishGridEdit(bool commit);
     void focusCard(int datasetRow, int column);
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     CariKartMode m_mode;
     DatasetModel *m_model = nullptr;
     GuardedSortProxy *m_proxy = nullptr;

@@ -1,16 +1,15 @@
 #include "admin/cariexcel.h"
 
-#include "admin/xlsreader.h"
+#include "platform/xlsreader.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,15 +48,6 @@ const std::array<FieldInfo, ImportFieldCount> &fields()
     }};
     return f;
 }
-
-// Restores the cursor however the import ends.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // Characters a text column takes (the connection speaks UTF-8: up to 4 bytes a character).
 int columnChars(const Dataset &ds, const QString &field)
@@ -167,9 +157,10 @@ int importDebtors(TFrm_DataModule &dm, const QString &path, const DebtorImportSe
     return int(rows.size());
 }
 
-TFrm_Excel::TFrm_Excel(AppContext &ctx, QWidget *parent)
+TFrm_Excel::TFrm_Excel(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Excel"_s);
     setWindowTitle(u"Excel'den Veri Al"_s);
 
@@ -234,16 +225,6 @@ TFrm_Excel::TFrm_Excel(AppContext &ctx, QWidget *parent)
 
     connect(run, &QPushButton::clicked, this, [this] { runImport(); });
     connect(close, &QPushButton::clicked, this, [this] { reject(); });
-
-    m_chooseFile = [](QWidget *parent) {
-        QFileDialog dialog(parent);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(u"*.xls (*.xls)"_s);
-        dialog.setDefaultSuffix(u"xls"_s);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
 }
 
 DebtorImportSettings TFrm_Excel::settings() const
@@ -260,21 +241,24 @@ void TFrm_Excel::runImport()
 {
     const DebtorImportSettings s = settings();
     if (s.firstRow <= 0) {
-        messages().warn(this, u"Aktarım Yapılacak Kayıt Sayısını Seçiniz !"_s, QString());
+        servicesOf(this).messages().warn(this, u"Aktarım Yapılacak Kayıt Sayısını Seçiniz !"_s, QString());
         return;
     }
     if (const QString problem = checkImportSettings(s); !problem.isEmpty()) {
-        messages().warn(this, problem, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, problem, u"Uyarı"_s);
         if (s.columns[ImportName] == -1)
             m_columns[ImportName]->setFocus();
         return;
     }
-    const QString path = m_chooseFile(this);
+    FileChooser::Request request;
+    request.filter = u"*.xls (*.xls)"_s;
+    request.defaultSuffix = u"xls"_s;
+    const QString path = servicesOf(this).files().openFile(this, request);
     if (path.isEmpty())
         return;
     std::exception_ptr failure;
     {
-        WaitCursor wait;
+        BusyScope busy(this);
         try {
             importDebtors(*m_ctx.data, path, s);
         } catch (...) {
@@ -286,7 +270,7 @@ void TFrm_Excel::runImport()
         showException(failure, this);
         return;
     }
-    messages().inform(this, u"Aktarım İşlemi Tamamlandı."_s, u"Bilgi"_s);
+    servicesOf(this).messages().inform(this, u"Aktarım İşlemi Tamamlandı."_s, u"Bilgi"_s);
     runGuarded(this, [&] { m_ctx.data->Tbl_Cari_Kart->refresh(); });
     accept();
 }

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class TFrm_DataModule;
 
 // The eight debtor card fields an import can fill, in the order of the import window.
@@ -54,11 +54,7 @@ class TFrm_Excel : public QDialog
 {
     Q_OBJECT
 public:
-    TFrm_Excel(AppContext &ctx, QWidget *parent = nullptr);
-
-    // The file dialog; returns the chosen file or empty when cancelled. Tests replace it.
-    using FileChooser = std::function<QString(QWidget *parent)>;
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    TFrm_Excel(Session &ctx, QWidget *parent = nullptr);
 
     QSpinBox *columnBox(int field) const { return m_columns[size_t(field)]; }
     QSpinBox *firstRowBox() const { return m_firstRow; }
@@ -69,11 +65,10 @@ public:
     void runImport();
 
 private:
-    AppContext &m_ctx;
+    Session &m_ctx;
     std::array<QSpinBox *, ImportFieldCount> m_columns{};
     QSpinBox *m_firstRow = nullptr;
     QSpinBox *m_lastRow = nullptr;
-    FileChooser m_chooseFile;
 };
 
 } // namespace ks

@@ -2,10 +2,10 @@
 
 #include "admin/Hakkinda.h"
 #include "admin/kullanim.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
-#include "startup/maker.h"
+#include "platform/maker.h"
 
 #include <QUrl>
 
@@ -43,7 +43,7 @@ void mailMaker()
 
 void showProgramFolder(QWidget *parent)
 {
-    messages().inform(parent, u"Programın Çalıştığı Klasör :\n"_s + programFolder(), u"Bilgi"_s);
+    servicesOf(parent).messages().inform(parent, u"Programın Çalıştığı Klasör :\n"_s + programFolder(), u"Bilgi"_s);
     shell().exploreFolder(programFolder());
 }
 

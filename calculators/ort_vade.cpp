@@ -2,7 +2,7 @@
 
 #include "calculators/averagematurity.h"
 #include "platform/formats.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/xlswriter.h"
 
 #include <QApplication>
@@ -285,7 +285,7 @@ public:
             }
             const auto d = parseDate(text);
             if (!d) {
-                messages().warn(editor->window(),
+                servicesOf(editor->window()).messages().warn(editor->window(),
                                 u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl "
                                 u"biçiminde giriniz (örnek: 15.01.2026)."_s.arg(text),
                                 u"Uyarı"_s);
@@ -301,7 +301,7 @@ public:
             }
             const auto a = parseAmount(text);
             if (!a) {
-                messages().warn(editor->window(),
+                servicesOf(editor->window()).messages().warn(editor->window(),
                                 u"\"%1\" geçerli bir tutar değil. Tutarı 1.234,56 biçiminde "
                                 u"giriniz."_s.arg(text),
                                 u"Uyarı"_s);
@@ -542,7 +542,7 @@ TFrm_Ortalama_Vade::TFrm_Ortalama_Vade(QWidget *parent)
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, this, &QDialog::reject);
 
-    m_date->setText(formatDate(QDate::currentDate()));
+    m_date->setText(formatDate(servicesOf(this).clock().today()));
 
     if (parent) {
         const QRect pr = parent->window()->frameGeometry();
@@ -612,12 +612,12 @@ void TFrm_Ortalama_Vade::calculate()
     const std::optional<QDate> islem = transactionDate(&invalid);
     if (!islem) {
         if (invalid)
-            messages().warn(this,
+            servicesOf(this).messages().warn(this,
                             u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl biçiminde "
                             u"giriniz (örnek: 15.01.2026)."_s.arg(m_date->text()),
                             u"Uyarı"_s);
         else
-            messages().warn(this, u"İşlem Tarihi Seçiniz !"_s, u"Uyarı"_s, Messages::Warning);
+            servicesOf(this).messages().warn(this, u"İşlem Tarihi Seçiniz !"_s, u"Uyarı"_s, Messages::Warning);
         m_date->setFocus();
         return;
     }
@@ -626,7 +626,7 @@ void TFrm_Ortalama_Vade::calculate()
     if (!rateText.isEmpty()) {
         rate = parseAmount(rateText);
         if (!rate) {
-            messages().warn(this,
+            servicesOf(this).messages().warn(this,
                             u"\"%1\" geçerli bir faiz oranı değil. Oranı 1,50 biçiminde "
                             u"giriniz."_s.arg(rateText),
                             u"Uyarı"_s);

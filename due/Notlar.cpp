@@ -1,7 +1,8 @@
 #include "due/Notlar.h"
+#include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/query.h"
 #include "data/transaction.h"
@@ -28,7 +29,7 @@ QString remarksText(const QString &editorText)
     return out;
 }
 
-void rereadDueList(AppContext &ctx)
+void rereadDueList(Session &ctx)
 {
     Dataset *ds = ctx.data->Tbl_Senet_Vade_Liste;
     if (!ds->isActive())
@@ -41,9 +42,10 @@ void rereadDueList(AppContext &ctx)
         ds->locate(u"ID1"_s, note);
 }
 
-TFrm_Notlar::TFrm_Notlar(AppContext &ctx, QWidget *parent)
+TFrm_Notlar::TFrm_Notlar(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Notlar"_s);
     setWindowTitle(u"Notlar"_s);
     setFixedSize(383, 506);

@@ -6,7 +6,7 @@ class QPlainTextEdit;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 
 // Remarks of a note: every line followed by CR LF, the last one too; no text, no lines.
 QString remarksText(const QString &editorText);
@@ -17,7 +17,7 @@ class TFrm_Notlar : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrm_Notlar(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFrm_Notlar(Session &ctx, QWidget *parent = nullptr);
 
     QPlainTextEdit *editor() const { return m_memo; }
 
@@ -30,11 +30,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppContext &m_ctx;
+    Session &m_ctx;
     QPlainTextEdit *m_memo;
 };
 
 // Re-reads Tbl_Senet_Vade_Liste and returns to the note it was on.
-void rereadDueList(AppContext &ctx);
+void rereadDueList(Session &ctx);
 
 } // namespace ks

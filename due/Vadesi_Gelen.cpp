@@ -1,7 +1,8 @@
 #include "due/Vadesi_Gelen.h"
+#include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
@@ -54,7 +55,7 @@ QString dueListSql()
     }.join(u'\n');
 }
 
-void buildDueList(AppContext &ctx, const QDate &today)
+void buildDueList(Session &ctx, const QDate &today)
 {
     Dataset *ds = ctx.data->Tbl_Senet_Vade_Liste;
     ds->close();
@@ -64,14 +65,18 @@ void buildDueList(AppContext &ctx, const QDate &today)
     ds->first();
 }
 
-TFrm_Vadesi_Gelen::TFrm_Vadesi_Gelen(AppContext &ctx, QWidget *parent, const QDate &today)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
+TFrm_Vadesi_Gelen::TFrm_Vadesi_Gelen(TFrm_DataModule_Rapor &rapor, QWidget *parent,
+                                     const QDate &today)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ctx(rapor.session()), m_rapor(rapor)
 {
+    attachServices(this, rapor.session().services);
+    Session &ctx = m_ctx;
     setObjectName(u"Frm_Vadesi_Gelen"_s);
     setWindowTitle(u"Vadesi Gelen Senetler"_s);
     setFixedSize(849, 463);
 
-    buildDueList(ctx, today);
+    buildDueList(ctx, today.isValid() ? today : servicesOf(this).clock().today());
     Dataset *ds = ctx.data->Tbl_Senet_Vade_Liste;
 
     auto *outer = new QVBoxLayout(this);
@@ -242,7 +247,7 @@ void TFrm_Vadesi_Gelen::updateFooter()
 void TFrm_Vadesi_Gelen::preparePrint()
 {
     TFrm_DataModule *dm = m_ctx.data;
-    TFrm_DataModule_Rapor *r = m_ctx.rapor;
+    TFrm_DataModule_Rapor *r = &m_rapor;
     r->Fr_Senet_Ayar.bindTo(dm->Ds_Senet_Ayar);
     r->Fr_Senet_Borclu.bindTo(dm->Ds_Senet_Borclu);
     r->Fr_Senet_Tutar.bindTo(dm->Ds_Senet_Tutar);
@@ -256,7 +261,7 @@ void TFrm_Vadesi_Gelen::preparePrint()
 void TFrm_Vadesi_Gelen::print()
 {
     preparePrint();
-    m_ctx.rapor->showReport(this);
+    m_rapor.showReport(this);
 }
 
 void TFrm_Vadesi_Gelen::editNotes()
@@ -295,9 +300,9 @@ void TFrm_Vadesi_Gelen::done(int result)
         QDialog::done(result);
 }
 
-void showDueNotesWindow(AppContext &ctx, QWidget *parent)
+void showDueNotesWindow(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    TFrm_Vadesi_Gelen window(ctx, parent);
+    TFrm_Vadesi_Gelen window(rapor, parent);
     window.exec();
 }
 

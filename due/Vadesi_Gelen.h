@@ -13,12 +13,13 @@ class QVBoxLayout;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
+class TFrm_DataModule_Rapor;
 
 // The select of the due list: unpaid notes due on :TARIH or earlier, with their note file.
 QString dueListSql();
 // Closes Tbl_Senet_Vade_Liste, puts the due list of `today` in place, opens it on its first row.
-void buildDueList(AppContext &ctx, const QDate &today);
+void buildDueList(Session &ctx, const QDate &today);
 
 // "Vadesi Gelen Senetler": the unpaid notes due today or earlier, across all note files.
 // Built once when created; the list is not rebuilt while the window is open.
@@ -26,8 +27,8 @@ class TFrm_Vadesi_Gelen : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrm_Vadesi_Gelen(AppContext &ctx, QWidget *parent = nullptr,
-                               const QDate &today = QDate::currentDate());
+    explicit TFrm_Vadesi_Gelen(TFrm_DataModule_Rapor &rapor, QWidget *parent = nullptr,
+                               const QDate &today = {}); // invalid: the clock's today
     ~TFrm_Vadesi_Gelen() override;
 
     // Puts another grid over Tbl_Senet_Vade_Liste in place of the plain one (the window
@@ -54,7 +55,8 @@ private:
     void showCurrentNote();
     void updateFooter();
 
-    AppContext &m_ctx;
+    Session &m_ctx;
+    TFrm_DataModule_Rapor &m_rapor;
     QVBoxLayout *m_gridBox = nullptr;
     QWidget *m_grid = nullptr;
     QTableView *m_view = nullptr; // the plain grid while it is in place
@@ -67,6 +69,6 @@ private:
 };
 
 // Runs the window modally: created, shown, destroyed.
-void showDueNotesWindow(AppContext &ctx, QWidget *parent);
+void showDueNotesWindow(TFrm_DataModule_Rapor &rapor, QWidget *parent);
 
 } // namespace ks

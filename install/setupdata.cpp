@@ -5,7 +5,7 @@
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "platform/errors.h"
-#include "startup/passwordhash.h"
+#include "platform/passwordhash.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,23 +1,25 @@
 #include "notefiles/AnaForm.h"
 
+#include <stdexcept>
+
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/query.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/propertygrid.h"
+#include "widgets/datagrid.h"
+#include "widgets/propertygrid.h"
 #include "platform/capslock.h"
 #include "platform/cp1254.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/formats.h"
 #include "platform/inifile.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
-#include "startup/maker.h"
+#include "platform/maker.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,13 +70,14 @@ protected:
     }
 };
 
-const QString kCaption = u"Kavrin Yazılım - Razev Erevovev Irerazoz 1.0.5"_s;
+const QString kCaption = u"Kavrin Yazılım - Razev Erevovev Irerazoz "_s + maker::version();
 const QString kIdentityQueryUrl = u"https://tckimlik.nvi.gov.tr/Web/QueryIdentityNumber.aspx"_s;
 } // namespace
 
-TFRMANAFORM::TFRMANAFORM(AppContext &ctx, QWidget *parent)
+TFRMANAFORM::TFRMANAFORM(Session &ctx, QWidget *parent)
     : QMainWindow(parent), m_ctx(ctx), m_dm(ctx.data)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"FRMANAFORM"_s);
     setWindowTitle(kCaption);
     // A fixed border with the system menu and the minimise button.
@@ -121,9 +124,38 @@ void TFRMANAFORM::command(const QString &name, std::function<void()> handler)
         b->setEnabled(on);
 }
 
-void TFRMANAFORM::setCommandHandler(const QString &componentName, std::function<void()> handler)
+void TFRMANAFORM::setCommandHandler(CommandId id, std::function<void()> handler)
 {
+    setListCommand(componentName(id), std::move(handler));
+}
+
+void TFRMANAFORM::setListCommand(const QString &componentName, std::function<void()> handler)
+{
+    if (!action(componentName) && !m_buttons.contains(componentName) &&
+        !findChild<QObject *>(componentName))
+        throw std::logic_error("no menu item or button for command " +
+                               componentName.toStdString());
     command(componentName, std::move(handler));
+}
+
+bool TFRMANAFORM::hasCommand(CommandId id) const
+{
+    return hasCommand(componentName(id));
+}
+
+void TFRMANAFORM::runCommand(CommandId id)
+{
+    runCommand(componentName(id));
+}
+
+void TFRMANAFORM::showUpperPage(UpperPage page)
+{
+    m_upperPages->setCurrentIndex(int(page));
+}
+
+void TFRMANAFORM::showLowerPage(LowerPage page)
+{
+    m_lowerPages->setCurrentIndex(int(page));
 }
 
 bool TFRMANAFORM::hasCommand(const QString &componentName) const
@@ -275,7 +307,7 @@ void TFRMANAFORM::buildStatusBar()
     small.setPixelSize(10);
     bar->setFont(small);
     const QList<QPair<int, QString>> fixed = {
-        {145, u"Kavrin Zevud Urazudaz 1.0.5"_s},
+        {145, u"Kavrin Zevud Urazudaz "_s + maker::version()},
         {115, maker::webAddress()},
         {115, maker::email()},
         {50, QString()},
@@ -321,7 +353,7 @@ void TFRMANAFORM::fillStatusPanels()
 
 void TFRMANAFORM::updateClock()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = servicesOf(this).clock().now();
     m_panels[7]->setText(formatDate(now.date()) + u"  "_s + formatTime(now.time()));
 }
 
@@ -329,7 +361,7 @@ void TFRMANAFORM::updateClock()
 
 void TFRMANAFORM::exitProgram()
 {
-    if (messages().ask(this, u"Programdan çıkmak istiyor musunuz?"_s, u"Uyarı"_s,
+    if (servicesOf(this).messages().ask(this, u"Programdan çıkmak istiyor musunuz?"_s, u"Uyarı"_s,
                        Messages::Information) != Messages::Yes)
         return;
     if (m_noteFileChanged == 1)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notefiles/commandid.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -15,7 +17,7 @@ class QWidget;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class DataGrid;
 class Dataset;
 class PropertyGrid;
@@ -27,13 +29,13 @@ class TFrm_DataModule;
 //
 // Every menu item and toolbar button is a QAction, every button a QToolButton, named after
 // its component (dxBarButton8, dxBarLargeButton8, cxButton10, ...). A command that lives in
-// another part of the program is attached with setCommandHandler(); until then it is shown
-// disabled.
+// another part of the program is attached by its CommandId with setCommandHandler(); until
+// then it is shown disabled.
 class TFRMANAFORM : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TFRMANAFORM(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFRMANAFORM(Session &ctx, QWidget *parent = nullptr);
     ~TFRMANAFORM() override;
 
     // ---- collaborators ----
@@ -43,12 +45,22 @@ public:
     void setOpenInstalmentPlan(std::function<void()> openInstalmentPlan);
     // Windows opened right after the first show, by the start-up and guide switches.
     void setStartupWindows(std::function<void()> dueNotes, std::function<void()> guide);
-    // Attaches a command to the menu item, toolbar button or button of that component name
-    // (for twins, each name separately) and enables it.
-    void setCommandHandler(const QString &componentName, std::function<void()> handler);
+    // Attaches a command to its menu item, toolbar button or button and enables it. A command
+    // whose component this window does not have is a programming error: std::logic_error.
+    void setCommandHandler(CommandId id, std::function<void()> handler);
+    // The list tabs' own commands, on menu items and buttons they create or own.
+    void setListCommand(const QString &componentName, std::function<void()> handler);
+    bool hasCommand(CommandId id) const;
     bool hasCommand(const QString &componentName) const;
     // Runs the command of a component as a click would, under the general error handler.
+    void runCommand(CommandId id);
     void runCommand(const QString &componentName);
+
+    // The tabs, by what they show.
+    enum class UpperPage { NoteFile = 0, Debtors = 1, NoteSettings = 2 };
+    enum class LowerPage { NoteFiles = 0, DueNotes = 1, AllNotes = 2 };
+    void showUpperPage(UpperPage page);
+    void showLowerPage(LowerPage page);
 
     // ---- window state ----
     int noteFileChanged() const { return m_noteFileChanged; }
@@ -130,7 +142,7 @@ private:
     void onUpperPageChanged(int index);
     void popupAtMouse(QMenu *menu);
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     TFrm_DataModule *m_dm;
     QHash<QString, std::function<void()>> m_handlers;
     QHash<QString, QWidget *> m_buttons; // buttons of the tabs, by component name

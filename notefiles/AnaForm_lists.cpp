@@ -3,8 +3,8 @@
 
 #include "data/DataModul.h"
 #include "data/dataset.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/gridicons.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridicons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -192,7 +192,7 @@ void TFRMANAFORM::buildCentral()
     settings->setObjectName(u"cxTabSheet4"_s);
     m_upperPages->addTab(settings, style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                          u"Senet Ayarları"_s);
-    m_upperPages->setCurrentIndex(0);
+    showUpperPage(UpperPage::NoteFile);
     connect(m_upperPages, &QTabWidget::currentChanged, this, &TFRMANAFORM::onUpperPageChanged);
 
     m_lowerPages = new QTabWidget(right);
@@ -205,7 +205,7 @@ void TFRMANAFORM::buildCentral()
         page->setObjectName(sheets[i]);
         m_lowerPages->addTab(page, icons::noteFile(), captions[i]);
     }
-    m_lowerPages->setCurrentIndex(0);
+    showLowerPage(LowerPage::NoteFiles);
 
     right->addWidget(m_upperPages);
     right->addWidget(m_lowerPages);

@@ -5,11 +5,11 @@
 #include "data/DataModul.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/gridicons.h"
-#include "notefiles/propertygrid.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridicons.h"
+#include "widgets/propertygrid.h"
 #include "platform/errorhandler.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -224,14 +224,14 @@ void TFRMANAFORM::onUpperPageChanged(int index)
 
 void TFRMANAFORM::showNotesTab()
 {
-    m_upperPages->setCurrentIndex(0);
+    showUpperPage(UpperPage::NoteFile);
 }
 
 // ---- note file commands ----------------------------------------------------------------------
 
 void TFRMANAFORM::pendingChangesQuestion()
 {
-    if (messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s, u"Onay"_s,
+    if (servicesOf(this).messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s, u"Onay"_s,
                        Messages::Information) == Messages::Yes)
         saveNoteFile();
     else
@@ -249,7 +249,7 @@ void TFRMANAFORM::addNoteFile()
     b->post();
     b->edit();
     m_dm->Tbl_Tanimlar->edit();
-    m_upperPages->setCurrentIndex(0);
+    showUpperPage(UpperPage::NoteFile);
     m_editor->focusRow(kDebtorRow);
 }
 
@@ -296,10 +296,10 @@ void TFRMANAFORM::deleteNoteFile()
 {
     Dataset *b = m_dm->Tbl_Senet_Borclu;
     if (b->isEmpty()) {
-        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (messages().ask(this, u"Borçlunun tüm senet ve tahsilatlarını silmek istiyor musunuz?"_s,
+    if (servicesOf(this).messages().ask(this, u"Borçlunun tüm senet ve tahsilatlarını silmek istiyor musunuz?"_s,
                        u"Dikkat"_s, Messages::Warning) != Messages::Yes)
         return;
     for (Dataset *detail : {m_dm->Tbl_Senet_Tutar, m_dm->Tbl_Senet_Tahsilat}) {
@@ -315,7 +315,7 @@ void TFRMANAFORM::takeOverDebtor()
     Dataset *card = m_dm->Tbl_Cari_Kart;
     if (!card->isActive() || card->isEmpty())
         return;
-    if (messages().ask(this, u"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"_s, u"Bilgi"_s,
+    if (servicesOf(this).messages().ask(this, u"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"_s, u"Bilgi"_s,
                        Messages::Information) != Messages::Yes)
         return;
     Dataset *b = m_dm->Tbl_Senet_Borclu;
@@ -323,7 +323,7 @@ void TFRMANAFORM::takeOverDebtor()
     b->setValue(u"BORCLU_ID"_s, card->value(u"ID"_s));
     // Written and read back: the database copies the debtor card's particulars.
     b->refresh();
-    m_upperPages->setCurrentIndex(0);
+    showUpperPage(UpperPage::NoteFile);
 }
 
 } // namespace ks

@@ -4,11 +4,11 @@
 
 #include "data/DataModul.h"
 #include "data/dataset.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/gridicons.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridicons.h"
 #include "platform/errorhandler.h"
 #include "platform/formats.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -234,7 +234,7 @@ bool TFRMANAFORM::requireNoteFile()
     if (b->isActive() && b->recNo() >= 0 && !b->value(u"ID"_s).isNull() &&
         b->value(u"ID"_s).isValid())
         return true;
-    messages().warn(this,
+    servicesOf(this).messages().warn(this,
                     u"Önce bir senet borçlu kaydı seçiniz veya \"Kayıt Ekle\" ile yeni bir kayıt "
                     u"ekleyiniz."_s,
                     u"Uyarı"_s);
@@ -255,10 +255,10 @@ void TFRMANAFORM::addSingleNote()
     n->insert();
     n->setValue(u"SENET_BORCLU_ID"_s, m_dm->Tbl_Senet_Borclu->value(u"ID"_s));
     n->setValue(u"ODENDI"_s, 0);
-    n->setValue(u"KAYIT_TARIHI"_s, QDate::currentDate());
+    n->setValue(u"KAYIT_TARIHI"_s, servicesOf(this).clock().today());
     n->setValue(u"YAZDIR"_s, u"True"_s);
     n->post();
-    m_upperPages->setCurrentIndex(0);
+    showUpperPage(UpperPage::NoteFile);
     m_notesGrid->view()->setFocus();
     m_notesGrid->focusColumn(u"cxGridDBBanded_vade_tarih"_s);
 }
@@ -291,10 +291,10 @@ void TFRMANAFORM::deleteNote()
 {
     Dataset *n = m_dm->Tbl_Senet_Tutar;
     if (n->isEmpty()) {
-        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (messages().ask(this, u"Seçili Senedi silmek istiyor musunuz?"_s, u"Dikkat"_s,
+    if (servicesOf(this).messages().ask(this, u"Seçili Senedi silmek istiyor musunuz?"_s, u"Dikkat"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     n->remove();
@@ -307,10 +307,10 @@ void TFRMANAFORM::deleteAllNotes()
 {
     Dataset *n = m_dm->Tbl_Senet_Tutar;
     if (n->isEmpty()) {
-        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (messages().ask(this, u"Tüm senetleri silmek istiyor musunuz?"_s, u"Dikkat"_s,
+    if (servicesOf(this).messages().ask(this, u"Tüm senetleri silmek istiyor musunuz?"_s, u"Dikkat"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     n->first();
@@ -327,7 +327,7 @@ void TFRMANAFORM::markNotePaid()
     if (!requireNoteFile())
         return;
     if (n->isEmpty()) {
-        messages().warn(this, u"İşaretlenecek senet bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"İşaretlenecek senet bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
     n->edit();
@@ -341,7 +341,7 @@ void TFRMANAFORM::markNoteUnpaid()
     if (!requireNoteFile())
         return;
     if (n->isEmpty()) {
-        messages().warn(this, u"İşaretlenecek senet bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"İşaretlenecek senet bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
     n->edit();
@@ -359,9 +359,9 @@ void TFRMANAFORM::addCollection()
     c->last();
     c->insert();
     c->setValue(u"SENET_BORCLU_ID"_s, m_dm->Tbl_Senet_Borclu->value(u"ID"_s));
-    c->setValue(u"TARIH"_s, QDate::currentDate());
+    c->setValue(u"TARIH"_s, servicesOf(this).clock().today());
     c->post();
-    m_upperPages->setCurrentIndex(0);
+    showUpperPage(UpperPage::NoteFile);
     m_collectionsGrid->view()->setFocus();
     m_collectionsGrid->focusColumn(kCollectionsAmount);
 }
@@ -370,10 +370,10 @@ void TFRMANAFORM::deleteCollection()
 {
     Dataset *c = m_dm->Tbl_Senet_Tahsilat;
     if (c->isEmpty()) {
-        messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (messages().ask(this, u"Seçili Tahsilatı silmek istiyor musunuz?"_s, u"Dikkat"_s,
+    if (servicesOf(this).messages().ask(this, u"Seçili Tahsilatı silmek istiyor musunuz?"_s, u"Dikkat"_s,
                        Messages::Warning) != Messages::Yes)
         return;
     c->remove();

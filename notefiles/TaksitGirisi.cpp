@@ -1,12 +1,12 @@
 #include "notefiles/TaksitGirisi.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/formats.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -86,9 +86,10 @@ void writeInstalmentPlan(TFrm_DataModule &dm, const PlanSave &plan)
     notes->fullRefresh();
 }
 
-TFrm_Taksit_Giris::TFrm_Taksit_Giris(AppContext &ctx, QWidget *parent)
+TFrm_Taksit_Giris::TFrm_Taksit_Giris(Session &ctx, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Taksit_Giris"_s);
     setWindowTitle(u"Sıralı Senet "_s);
     setFixedSize(512, 474);
@@ -154,7 +155,7 @@ void TFrm_Taksit_Giris::buildInputs(QWidget *grid)
     layout->setHorizontalSpacing(0);
     layout->setVerticalSpacing(0);
 
-    const QString today = formatDate(QDate::currentDate());
+    const QString today = formatDate(servicesOf(this).clock().today());
     struct RowDef
     {
         const char *name;
@@ -339,7 +340,7 @@ bool TFrm_Taksit_Giris::generate()
     case PlanOutcome::Status::Silent:
         return false;
     case PlanOutcome::Status::Refused: {
-        messages().warn(this, m_last.message, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, m_last.message, u"Uyarı"_s);
         QLineEdit *e = editor(m_last.input);
         e->setFocus();
         e->selectAll();
@@ -359,7 +360,7 @@ void TFrm_Taksit_Giris::save()
     if (!generate() || m_preview.isEmpty())
         return;
     if (!currentNoteFileId(*m_ctx.data)) {
-        messages().warn(this, kNoNoteFile, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, kNoNoteFile, u"Uyarı"_s);
         return;
     }
     PlanSave plan;

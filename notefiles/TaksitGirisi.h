@@ -13,7 +13,7 @@ class QWidget;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class TFrm_DataModule;
 
 // What "Kaydet" writes besides the notes themselves.
@@ -40,7 +40,7 @@ class TFrm_Taksit_Giris : public QDialog
 {
     Q_OBJECT
 public:
-    TFrm_Taksit_Giris(AppContext &ctx, QWidget *parent = nullptr);
+    TFrm_Taksit_Giris(Session &ctx, QWidget *parent = nullptr);
     ~TFrm_Taksit_Giris() override;
 
     // "Senet Oluştur": fills the preview; false when a check stopped it (the preview then
@@ -68,7 +68,7 @@ private:
     PlanTexts texts() const;
     void normaliseNumbers();
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     QList<QLineEdit *> m_rows; // input editors in display order, for Enter
     QLineEdit *m_issueDate = nullptr;
     QLineEdit *m_amount = nullptr;

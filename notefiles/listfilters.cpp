@@ -1,11 +1,12 @@
 #include "notefiles/listfilters.h"
+#include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "notefiles/AnaForm.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/gridexport.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridexport.h"
 #include "platform/errorhandler.h"
 
 #include <QAction>
@@ -90,7 +91,7 @@ const QString kAllView = u"cxGrid6DBBandedTableView4"_s;
 class ListCommands
 {
 public:
-    ListCommands(TFRMANAFORM &w, AppContext &ctx) : m_w(w), m_dm(ctx.data) {}
+    ListCommands(TFRMANAFORM &w, Session &ctx) : m_w(w), m_dm(ctx.data) {}
 
     // The due tab on show: re-read, then the unpaid notes due today.
     void dueTabShown()
@@ -100,7 +101,7 @@ public:
         ds->open();
         DataGrid *g = m_w.dueGrid();
         g->clearFilter();
-        const DateSpan today = periodSpan(DuePeriod::Today, QDate::currentDate());
+        const DateSpan today = periodSpan(DuePeriod::Today, servicesOf(&m_w).clock().today());
         g->addDateRange(kDueView + u"VADE_TARIHI"_s, today.from, today.until);
         g->addEquals(kDueView + u"ODENDI"_s, 0);
     }
@@ -124,7 +125,7 @@ public:
         showDueTab();
         DataGrid *g = m_w.dueGrid();
         g->clearFilter();
-        const DateSpan span = periodSpan(period, QDate::currentDate(), systemFirstDayOfWeek());
+        const DateSpan span = periodSpan(period, servicesOf(&m_w).clock().today(), systemFirstDayOfWeek());
         g->addDateRange(kDueView + u"VADE_TARIHI"_s, span.from, span.until);
     }
 
@@ -174,7 +175,7 @@ private:
 
 } // namespace
 
-void connectListCommands(TFRMANAFORM &w, AppContext &ctx)
+void connectListCommands(TFRMANAFORM &w, Session &ctx)
 {
     auto cmds = std::make_shared<ListCommands>(w, ctx);
     QTabWidget *pages = w.lowerPages();
@@ -198,9 +199,9 @@ void connectListCommands(TFRMANAFORM &w, AppContext &ctx)
     if (auto *menu = w.findChild<QMenu *>(u"PopupMenu3"_s)) {
         menu->clear();
         auto item = [&](const QString &name, const QString &caption, std::function<void()> run) {
-            w.setCommandHandler(name, std::move(run));
             QAction *a = menu->addAction(caption);
             a->setObjectName(name);
+            w.setListCommand(name, std::move(run));
             QObject::connect(a, &QAction::triggered, &w, [&w, name] { w.runCommand(name); });
         };
         const QList<DuePeriodItem> &periods = duePeriodItems();
@@ -235,8 +236,8 @@ void connectListCommands(TFRMANAFORM &w, AppContext &ctx)
         if (!g)
             continue;
         const QString column = l.debtorColumn;
-        w.setCommandHandler(l.search, [g, column] { ListCommands::search(g, column); });
-        w.setCommandHandler(l.excel, [&w, g] { exportGridToXls(&w, *g); });
+        w.setListCommand(l.search, [g, column] { ListCommands::search(g, column); });
+        w.setListCommand(l.excel, [&w, g] { exportGridToXls(&w, *g); });
     }
 }
 

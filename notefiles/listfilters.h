@@ -54,12 +54,12 @@ const QList<DuePeriodItem> &duePeriodItems();
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class TFRMANAFORM;
 
 // The commands of the list tabs on the main window: showing the due and all-notes tabs,
 // jumping to a row's note file, the "Kayıt Filtrele" menu, and "Kayıt Arama" and
 // "Excel'e Aktar" of the three lists and of the debtor list.
-void connectListCommands(TFRMANAFORM &w, AppContext &ctx);
+void connectListCommands(TFRMANAFORM &w, Session &ctx);
 
 } // namespace ks

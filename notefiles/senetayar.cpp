@@ -1,20 +1,18 @@
 #include "notefiles/senetayar.h"
 
-#include "admin/Tanimlar.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "notefiles/AnaForm.h"
 #include "platform/errorhandler.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -34,7 +32,7 @@ namespace ks {
 
 namespace {
 
-constexpr int kSettingsPage = 2;
+constexpr int kSettingsPage = int(TFRMANAFORM::UpperPage::NoteSettings);
 constexpr int kFormWidth = 512;
 constexpr int kFormHeight = 300;
 constexpr int kEditorHeight = 21;
@@ -334,15 +332,6 @@ NoteSettingsPage::NoteSettingsPage(TFRMANAFORM &window, TFrm_DataModule *dm, QWi
     for (int i = 0; i + 1 < m_order.size(); ++i)
         QWidget::setTabOrder(m_order[i], m_order[i + 1]);
 
-    m_chooser = [](QWidget *parentWidget, bool forSaving) {
-        const QString filter = u"Resim dosyaları (*.jpg *.jpeg *.bmp *.png *.gif);;"
-                               u"Tüm dosyalar (*)"_s;
-        return forSaving
-                   ? QFileDialog::getSaveFileName(parentWidget, u"Farklı Kaydet"_s, QString(),
-                                                  u"JPEG (*.jpg)"_s)
-                   : QFileDialog::getOpenFileName(parentWidget, u"Yükle"_s, QString(), filter);
-    };
-
     // The editors follow the row whenever it changes underneath them.
     // Not while an editor writes: the editor already shows what is being written.
     for (auto sig : {&Dataset::opened, &Dataset::closed, &Dataset::rowsReset, &Dataset::scrolled,
@@ -446,7 +435,10 @@ QWidget *NoteSettingsPage::buildNoteForm()
     m_logo = new LogoBox(form);
     m_logo->setGeometry(form->logoBand());
     connect(m_logo, &LogoBox::loadRequested, this, [this] {
-        const QString path = m_chooser ? m_chooser(this, false) : QString();
+        FileChooser::Request r;
+        r.caption = u"Yükle"_s;
+        r.filter = u"Resim dosyaları (*.jpg *.jpeg *.bmp *.png *.gif);;Tüm dosyalar (*)"_s;
+        const QString path = servicesOf(this).files().openFile(this, r);
         if (!path.isEmpty())
             loadLogo(path);
     });
@@ -460,11 +452,6 @@ QWidget *NoteSettingsPage::editorOf(const QString &field) const
     if (QComboBox *c = m_combos.value(field))
         return c;
     return m_texts.value(field);
-}
-
-void NoteSettingsPage::setFileChooser(std::function<QString(QWidget *, bool)> chooser)
-{
-    m_chooser = std::move(chooser);
 }
 
 void NoteSettingsPage::reload()
@@ -552,7 +539,7 @@ void NoteSettingsPage::save()
     if (!ok)
         return; // the edit stays for correcting or cancelling
     m_window.setNoteSettingsChanged(0);
-    m_window.upperPages()->setCurrentIndex(0);
+    m_window.showUpperPage(TFRMANAFORM::UpperPage::NoteFile);
 }
 
 void NoteSettingsPage::cancel()
@@ -565,7 +552,7 @@ void NoteSettingsPage::cancel()
     if (!ok)
         return;
     m_window.setNoteSettingsChanged(0);
-    m_window.upperPages()->setCurrentIndex(0);
+    m_window.showUpperPage(TFRMANAFORM::UpperPage::NoteFile);
 }
 
 void NoteSettingsPage::tabLeft()
@@ -573,8 +560,7 @@ void NoteSettingsPage::tabLeft()
     if (m_window.noteSettingsChanged() != 1 || m_leaving)
         return;
     m_leaving = true;
-    const auto answer = messages().ask(
-        &m_window, u"Senet Ayarlarında yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
+    const auto answer = servicesOf(&m_window).messages().ask(&m_window, u"Senet Ayarlarında yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
         u"Onay"_s, Messages::Information);
     if (answer == Messages::Yes)
         save();
@@ -613,7 +599,7 @@ bool NoteSettingsPage::loadLogo(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        messages().warn(this, u"\"%1\" dosyası açılamadı."_s.arg(path), u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"\"%1\" dosyası açılamadı."_s.arg(path), u"Uyarı"_s);
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -624,7 +610,7 @@ bool NoteSettingsPage::loadLogo(const QString &path)
     const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull()) {
-        messages().warn(this, u"Seçilen dosya bir resim olarak okunamadı."_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Seçilen dosya bir resim olarak okunamadı."_s, u"Uyarı"_s);
         return false;
     }
     QByteArray jpeg;
@@ -648,35 +634,30 @@ void NoteSettingsPage::clearLogo()
 
 void NoteSettingsPage::saveLogoAs()
 {
-    if (!m_logo->hasImage() || !m_chooser)
+    if (!m_logo->hasImage())
         return;
-    const QString path = m_chooser(this, true);
+    FileChooser::Request r;
+    r.caption = u"Farklı Kaydet"_s;
+    r.filter = u"JPEG (*.jpg)"_s;
+    const QString path = servicesOf(this).files().saveFile(this, r);
     if (path.isEmpty())
         return;
     QFile out(path);
     const QByteArray data = m_ds->isActive() ? m_ds->value(u"LOGO"_s).toByteArray() : QByteArray();
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-        messages().warn(this, u"\"%1\" dosyası yazılamadı."_s.arg(path), u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"\"%1\" dosyası yazılamadı."_s.arg(path), u"Uyarı"_s);
 }
 
 // ---- attaching ---------------------------------------------------------------------------------
 
-void connectDefinitionsCommands(TFRMANAFORM &w, AppContext &ctx)
+void attachNoteSettingsPage(TFRMANAFORM &w, Session &ctx)
 {
-    QTabWidget *pages = w.upperPages();
-    QWidget *sheet = pages->widget(kSettingsPage);
-    if (!sheet->findChild<NoteSettingsPage *>()) {
-        auto *layout = sheet->layout() ? sheet->layout() : new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new NoteSettingsPage(w, ctx.data, sheet));
-    }
-    w.setCommandHandler(u"dxBarButton65"_s, [pages] { pages->setCurrentIndex(kSettingsPage); });
-    TFRMANAFORM *win = &w;
-    AppContext *c = &ctx;
-    w.setCommandHandler(u"dxBarButton9"_s, [win, c] {
-        TFrm_Tanimlar dlg(*c, win);
-        dlg.exec();
-    });
+    QWidget *sheet = w.upperPages()->widget(kSettingsPage);
+    if (sheet->findChild<NoteSettingsPage *>())
+        return;
+    auto *layout = sheet->layout() ? sheet->layout() : new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new NoteSettingsPage(w, ctx.data, sheet));
 }
 
 } // namespace ks

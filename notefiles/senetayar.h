@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class Dataset;
 class TFRMANAFORM;
 class TFrm_DataModule;
@@ -67,8 +67,6 @@ public:
     // not a picture is refused with a message. Neither changes the flag.
     bool loadLogo(const QString &path);
     void clearLogo();
-    // Where "Yükle..." and "Farklı Kaydet..." get their file names; a file dialog by default.
-    void setFileChooser(std::function<QString(QWidget *parent, bool forSaving)> chooser);
 
     // The editor of a field (QComboBox or QLineEdit), and the logo box.
     QWidget *editorOf(const QString &field) const;
@@ -98,15 +96,13 @@ private:
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
     LogoBox *m_logo = nullptr;
-    std::function<QString(QWidget *, bool)> m_chooser;
     int m_lastPage = 0;
     bool m_loading = false;
     bool m_writing = false;
     bool m_leaving = false;
 };
 
-// Installs the note settings page into the main window's "Senet Ayarları" tab and attaches
-// "Senet Ayarları" (İşlemler menu, dxBarButton65) and "Genel Tanımlar" (dxBarButton9).
-void connectDefinitionsCommands(TFRMANAFORM &w, AppContext &ctx);
+// Installs the note settings page into the main window's "Senet Ayarları" tab (once).
+void attachNoteSettingsPage(TFRMANAFORM &w, Session &ctx);
 
 } // namespace ks

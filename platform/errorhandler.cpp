@@ -1,7 +1,10 @@
 #include "platform/errorhandler.h"
 
 #include "platform/errors.h"
-#include "platform/messages.h"
+#include "platform/maker.h"
+#include "platform/services.h"
+
+#include <QWidget>
 
 namespace ks {
 
@@ -17,7 +20,7 @@ void showException(std::exception_ptr e, QWidget *parent)
     } catch (...) {
         text = QStringLiteral("Beklenmeyen bir hata oluştu.");
     }
-    messages().error(parent, text, QString::fromUtf8(kAppTitle));
+    servicesOf(parent).messages().error(parent, text, maker::appTitle());
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
@@ -25,7 +28,8 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        showException(std::current_exception());
+        auto *widget = qobject_cast<QWidget *>(receiver);
+        showException(std::current_exception(), widget ? widget->window() : nullptr);
         return false;
     }
 }

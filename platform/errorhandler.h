@@ -8,9 +8,6 @@ class QWidget;
 
 namespace ks {
 
-// The caption of the general error box: the application's title.
-inline const char *kAppTitle = "Kavrin Senet 1.0.5";
-
 // The general error handler: shows what escaped a command in a message box with its text
 // (for database errors the server's text) and lets the program run on.
 void showException(std::exception_ptr e, QWidget *parent = nullptr);

@@ -1,12 +1,12 @@
 #include "platform/messages.h"
 
+#include "platform/services.h"
+
 #include <QMessageBox>
 
 namespace ks {
 
 namespace {
-
-Messages *g_current = nullptr;
 
 QMessageBox::Icon boxIcon(Messages::Icon icon)
 {
@@ -41,15 +41,16 @@ void BoxMessages::show(Kind, QWidget *parent, const QString &text, const QString
     box.exec();
 }
 
-ScriptedMessages::ScriptedMessages() : m_previous(g_current)
+ScriptedMessages::ScriptedMessages(Services &services)
+    : m_services(services), m_previous(&services.messages())
 {
-    setMessages(this);
+    m_services.setMessages(this);
 }
 
 ScriptedMessages::~ScriptedMessages()
 {
-    if (g_current == this)
-        setMessages(m_previous);
+    if (&m_services.messages() == this)
+        m_services.setMessages(m_previous);
 }
 
 QStringList ScriptedMessages::texts() const
@@ -71,17 +72,6 @@ void ScriptedMessages::show(Kind kind, QWidget *, const QString &text, const QSt
                             Icon icon)
 {
     m_shown.append({kind, text, caption, icon});
-}
-
-Messages &messages()
-{
-    static BoxMessages real;
-    return g_current ? *g_current : real;
-}
-
-void setMessages(Messages *instance)
-{
-    g_current = instance;
 }
 
 } // namespace ks

@@ -8,6 +8,8 @@ class QWidget;
 
 namespace ks {
 
+class Services;
+
 // Every message box of the program goes through here, so that tests can answer
 // questions and see what was shown without a modal box ever blocking.
 class Messages
@@ -57,7 +59,7 @@ protected:
 };
 
 // For tests: answers questions from a queue (then the default answer, No unless
-// set) and records every box. Installs itself while it lives.
+// set) and records every box. Stands in the given services while it lives.
 class ScriptedMessages : public Messages
 {
 public:
@@ -69,7 +71,7 @@ public:
         Icon icon;
     };
 
-    ScriptedMessages();
+    explicit ScriptedMessages(Services &services);
     ~ScriptedMessages() override;
     ScriptedMessages(const ScriptedMessages &) = delete;
     ScriptedMessages &operator=(const ScriptedMessages &) = delete;
@@ -92,12 +94,8 @@ private:
     QQueue<Answer> m_answers;
     Answer m_default = No;
     QList<Shown> m_shown;
+    Services &m_services;
     Messages *m_previous = nullptr;
 };
-
-// The process-wide instance windows use; real boxes unless one was set.
-Messages &messages();
-// Not owned; nullptr restores the real boxes.
-void setMessages(Messages *instance);
 
 } // namespace ks

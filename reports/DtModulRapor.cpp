@@ -1,7 +1,8 @@
 #include "reports/DtModulRapor.h"
+#include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "platform/paths.h"
 #include "reports/amountwords.h"
@@ -34,7 +35,7 @@ qint64 totalCents(Dataset *ds)
 
 } // namespace
 
-TFrm_DataModule_Rapor::TFrm_DataModule_Rapor(AppContext &ctx, QObject *parent)
+TFrm_DataModule_Rapor::TFrm_DataModule_Rapor(Session &ctx, QObject *parent)
     : QObject(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Frm_DataModule_Rapor"));
@@ -85,7 +86,12 @@ void TFrm_DataModule_Rapor::loadTemplate(const QString &path)
 
 void TFrm_DataModule_Rapor::showReport(QWidget *parent)
 {
-    frxReport1.prepare();
+    // The print date ([Date]) comes from the window's clock.
+    frxReport1.setCurrentDateTime(servicesOf(parent).clock().now());
+    {
+        BusyScope busy(parent);
+        frxReport1.prepare();
+    }
     frxReport1.showPreview(parent);
 }
 

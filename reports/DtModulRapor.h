@@ -8,14 +8,14 @@
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 
 // The report component, its ten report datasets and the computed values templates ask for.
 class TFrm_DataModule_Rapor : public QObject
 {
     Q_OBJECT
 public:
-    explicit TFrm_DataModule_Rapor(AppContext &ctx, QObject *parent = nullptr);
+    explicit TFrm_DataModule_Rapor(Session &ctx, QObject *parent = nullptr);
     ~TFrm_DataModule_Rapor() override;
 
     Report frxReport1;
@@ -38,11 +38,13 @@ public:
     void loadTemplate(const QString &path);
     void showReport(QWidget *parent);
 
+    Session &session() const { return m_ctx; }
+
     static QString sablonFolder(); // program folder + Rapor/Sablon
     static QString raporFolder();  // program folder + Rapor
 
 private:
-    AppContext &m_ctx;
+    Session &m_ctx;
 };
 
 } // namespace ks

@@ -1,4 +1,7 @@
 #include "reports/Rapor_Filtre.h"
+#include "reports/DtModulRapor.h"
+#include "data/session.h"
+#include "platform/services.h"
 
 #include "platform/errorhandler.h"
 #include "reports/reportcommands.h"
@@ -87,9 +90,10 @@ bool DateRowEdit::eventFilter(QObject *watched, QEvent *event)
     return QDateEdit::eventFilter(watched, event);
 }
 
-TFrm_Rapor_Filtre::TFrm_Rapor_Filtre(AppContext &ctx, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx)
+TFrm_Rapor_Filtre::TFrm_Rapor_Filtre(TFrm_DataModule_Rapor &rapor, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rapor(rapor)
 {
+    attachServices(this, rapor.session().services);
     setObjectName(u"Frm_Rapor_Filtre"_s);
     setWindowTitle(u"Günlük Rapor"_s);
     setFixedSize(264, 133);
@@ -162,7 +166,7 @@ void TFrm_Rapor_Filtre::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = servicesOf(this).clock().today();
     m_start->setValue(today);
     m_end->setValue(today);
     m_start->setFocus();
@@ -202,7 +206,7 @@ void TFrm_Rapor_Filtre::runReport()
     m_end->interpretText();
     // A failing step leaves the window open with the error shown.
     if (runGuarded(this,
-                   [&] { printDailyReportFor(m_ctx, m_start->value(), m_end->value(), this); }))
+                   [&] { printDailyReportFor(m_rapor, m_start->value(), m_end->value(), this); }))
         accept();
 }
 

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace ks {
 
-struct AppContext;
+class TFrm_DataModule_Rapor;
 
 // A date row of the filter grid: masked typing, a drop-down calendar, and an empty value
 // (Delete) that matches nothing in the report.
@@ -37,7 +37,7 @@ class TFrm_Rapor_Filtre : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrm_Rapor_Filtre(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TFrm_Rapor_Filtre(TFrm_DataModule_Rapor &rapor, QWidget *parent = nullptr);
 
     DateRowEdit *startRow() const { return m_start; } // "Başlangıç Tarihi"
     DateRowEdit *endRow() const { return m_end; }     // "Bitiş Tarihi"
@@ -50,7 +50,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    AppContext &m_ctx;
+    TFrm_DataModule_Rapor &m_rapor;
     DateRowEdit *m_start = nullptr;
     DateRowEdit *m_end = nullptr;
     QPushButton *m_cancel = nullptr;

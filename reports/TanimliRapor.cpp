@@ -1,7 +1,8 @@
 #include "reports/TanimliRapor.h"
+#include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "platform/errorhandler.h"
 #include "platform/paths.h"
@@ -21,15 +22,16 @@
 
 namespace ks {
 
-void prepareUserTemplate(AppContext &ctx, const QString &path)
+void prepareUserTemplate(TFrm_DataModule_Rapor &rapor, const QString &path)
 {
+    Session &ctx = rapor.session();
     // The note print routine's re-reads and bindings; it also re-opens the marked notes' count
     // and total, so a note template printed from here shows the same figures as from its menu.
-    prepareNotePrintWithTemplate(ctx, path);
+    prepareNotePrintWithTemplate(rapor, path);
     TFrm_DataModule *dm = ctx.data;
     dm->Tbl_Bakiye_Listesi->close();
     dm->Tbl_Bakiye_Listesi->open();
-    ctx.rapor->Fr_Rapor.bindTo(dm->Ds_Bakiye_Listesi);
+    rapor.Fr_Rapor.bindTo(dm->Ds_Bakiye_Listesi);
 }
 
 QString TFRMTANIMLIRAPOR::startFolder(Mode mode)
@@ -38,9 +40,10 @@ QString TFRMTANIMLIRAPOR::startFolder(Mode mode)
                                  : TFrm_DataModule_Rapor::raporFolder();
 }
 
-TFRMTANIMLIRAPOR::TFRMTANIMLIRAPOR(AppContext &ctx, Mode mode, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx)
+TFRMTANIMLIRAPOR::TFRMTANIMLIRAPOR(TFrm_DataModule_Rapor &rapor, Mode mode, QWidget *parent)
+    : QDialog(parent), m_rapor(rapor)
 {
+    attachServices(this, rapor.session().services);
     setObjectName(QStringLiteral("FRMTANIMLIRAPOR"));
     setWindowTitle(QStringLiteral("Çıktı Tasarla"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -142,8 +145,8 @@ QString TFRMTANIMLIRAPOR::selectedFile() const
 void TFRMTANIMLIRAPOR::printSelected()
 {
     // No file or a vanished one: the engine is emptied and the preview shows an empty report.
-    prepareUserTemplate(m_ctx, selectedFile());
-    m_ctx.rapor->showReport(this);
+    prepareUserTemplate(m_rapor, selectedFile());
+    m_rapor.showReport(this);
 }
 
 } // namespace ks

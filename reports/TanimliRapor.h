@@ -10,7 +10,7 @@ class QTreeView;
 
 namespace ks {
 
-struct AppContext;
+class TFrm_DataModule_Rapor;
 
 // "Çıktı Tasarla": any template file on disk, printed with the current note file's data.
 class TFRMTANIMLIRAPOR : public QDialog
@@ -19,7 +19,7 @@ class TFRMTANIMLIRAPOR : public QDialog
 public:
     enum Mode { NoteTemplates = 1, ReportTemplates = 2 };
 
-    TFRMTANIMLIRAPOR(AppContext &ctx, Mode mode, QWidget *parent = nullptr);
+    TFRMTANIMLIRAPOR(TFrm_DataModule_Rapor &rapor, Mode mode, QWidget *parent = nullptr);
 
     static QString startFolder(Mode mode);
     QString folder() const { return m_folder; }
@@ -32,7 +32,7 @@ public:
 private:
     void revealFolder();
 
-    AppContext &m_ctx;
+    TFrm_DataModule_Rapor &m_rapor;
     QString m_folder;
     QComboBox *m_drives = nullptr;
     QTreeView *m_tree = nullptr;
@@ -41,6 +41,6 @@ private:
 };
 
 // The print of "Yazdır" up to the preview: re-reads, binds and loads `path`.
-void prepareUserTemplate(AppContext &ctx, const QString &path);
+void prepareUserTemplate(TFrm_DataModule_Rapor &rapor, const QString &path);
 
 } // namespace ks

@@ -1,7 +1,7 @@
 #include "reports/noteprint.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "platform/errors.h"
@@ -60,10 +60,11 @@ const NoteLayout *noteLayout(int code)
     return nullptr;
 }
 
-void prepareNotePrintWithTemplate(AppContext &ctx, const QString &templatePath)
+void prepareNotePrintWithTemplate(TFrm_DataModule_Rapor &rapor, const QString &templatePath)
 {
+    Session &ctx = rapor.session();
     TFrm_DataModule *dm = ctx.data;
-    TFrm_DataModule_Rapor *r = ctx.rapor;
+    TFrm_DataModule_Rapor *r = &rapor;
     // Re-read the note file's notes, then its collections.
     dm->Tbl_Senet_Tutar->fullRefresh();
     dm->Tbl_Senet_Tahsilat->fullRefresh();
@@ -83,13 +84,12 @@ void prepareNotePrintWithTemplate(AppContext &ctx, const QString &templatePath)
     r->loadTemplate(templatePath);
 }
 
-void prepareNotePrint(AppContext &ctx, int code)
+void prepareNotePrint(TFrm_DataModule_Rapor &rapor, int code)
 {
     const NoteLayout *layout = noteLayout(code);
     if (!layout)
         throw Error(QStringLiteral("Bilinmeyen senet düzeni: %1").arg(code));
-    prepareNotePrintWithTemplate(
-        ctx, resolveCaseInsensitive(TFrm_DataModule_Rapor::sablonFolder(), layout->fileName));
+    prepareNotePrintWithTemplate(rapor, resolveCaseInsensitive(TFrm_DataModule_Rapor::sablonFolder(), layout->fileName));
 }
 
 } // namespace ks

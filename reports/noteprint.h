@@ -5,7 +5,7 @@
 
 namespace ks {
 
-struct AppContext;
+class TFrm_DataModule_Rapor;
 
 // One entry of the "Senet Yazdır" menu.
 struct NoteLayout
@@ -26,8 +26,8 @@ constexpr int kForeignA4 = 0;
 // The print routine up to the preview: re-reads the current note file's notes and
 // collections, re-opens the marked-note queries, binds the report datasets and loads the
 // layout's template. The caller then shows, prints or exports the report.
-void prepareNotePrint(AppContext &ctx, int code);
+void prepareNotePrint(TFrm_DataModule_Rapor &rapor, int code);
 // The same with any template path (the command-line renderer, user templates).
-void prepareNotePrintWithTemplate(AppContext &ctx, const QString &templatePath);
+void prepareNotePrintWithTemplate(TFrm_DataModule_Rapor &rapor, const QString &templatePath);
 
 } // namespace ks

@@ -1,7 +1,7 @@
 #include "reports/reportcommands.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "platform/errors.h"
@@ -10,14 +10,12 @@
 #include "reports/Rapor_Filtre.h"
 
 #include <QStringList>
-#include <QTabWidget>
 
 namespace ks {
 
 namespace {
 
 // The due tab of the main window's list area.
-constexpr int kDueTab = 1;
 
 void reReadNotesAndCollections(TFrm_DataModule *dm)
 {
@@ -26,10 +24,11 @@ void reReadNotesAndCollections(TFrm_DataModule *dm)
 }
 
 // The binding of every note-file report and of the due-notes list.
-void bindStandard(AppContext &ctx)
+void bindStandard(TFrm_DataModule_Rapor &rapor)
 {
+    Session &ctx = rapor.session();
     TFrm_DataModule *dm = ctx.data;
-    TFrm_DataModule_Rapor *r = ctx.rapor;
+    TFrm_DataModule_Rapor *r = &rapor;
     r->Fr_Senet_Tutar.bindTo(dm->Ds_Senet_Tutar);
     r->Fr_Senet_Ayar.bindTo(dm->Ds_Senet_Ayar);
     r->Fr_Senet_Borclu.bindTo(dm->Ds_Senet_Borclu);
@@ -59,7 +58,7 @@ void openBetween(Dataset *ds, const QString &sql, const QDate &from, const QDate
 // Closes the report queries when the preview has been closed, or when a step failed.
 struct CloseQueries
 {
-    AppContext &ctx;
+    Session &ctx;
     bool both;
     ~CloseQueries()
     {
@@ -121,8 +120,9 @@ QString reportTemplatePath(ReportCommand command)
                                   reportMenuItem(command).fileName);
 }
 
-void prepareNoteFileReport(AppContext &ctx, ReportCommand command)
+void prepareNoteFileReport(TFrm_DataModule_Rapor &rapor, ReportCommand command)
 {
+    Session &ctx = rapor.session();
     switch (command) {
     case ReportCommand::CollectionReceipt:
     case ReportCommand::CollectionReceiptForeign:
@@ -137,28 +137,26 @@ void prepareNoteFileReport(AppContext &ctx, ReportCommand command)
     TFrm_DataModule *dm = ctx.data;
     const QString path = reportTemplatePath(command);
     reReadNotesAndCollections(dm);
-    bindStandard(ctx);
+    bindStandard(rapor);
     if (command == ReportCommand::CollectionReceiptForeign) {
         // Only the notes marked for printing, as the flags are now.
         dm->Tbl_Rapor->close();
         dm->Tbl_Rapor->open();
-        ctx.rapor->Fr_Senet_Tutar.bindTo(dm->Ds_Rapor);
+        rapor.Fr_Senet_Tutar.bindTo(dm->Ds_Rapor);
     }
-    ctx.rapor->loadTemplate(path);
+    rapor.loadTemplate(path);
 }
 
-void prepareDueNotesReport(AppContext &ctx, QTabWidget *listArea)
+void prepareDueNotesReport(TFrm_DataModule_Rapor &rapor)
 {
-    // Showing the due tab opens its list with the default filter unless it was showing;
-    // the report then prints exactly what the tab shows.
-    if (listArea)
-        listArea->setCurrentIndex(kDueTab);
-    bindStandard(ctx);
-    ctx.rapor->loadTemplate(reportTemplatePath(ReportCommand::DueNotes));
+    // Prints exactly what the due list holds now (the caller shows the due tab first).
+    bindStandard(rapor);
+    rapor.loadTemplate(reportTemplatePath(ReportCommand::DueNotes));
 }
 
-void prepareBalanceList(AppContext &ctx)
+void prepareBalanceList(TFrm_DataModule_Rapor &rapor)
 {
+    Session &ctx = rapor.session();
     Dataset *q = ctx.data->Tbl_Rapor1;
     q->close();
     q->setSelectSql(lines({
@@ -181,12 +179,13 @@ void prepareBalanceList(AppContext &ctx)
         " order by id ",
     }));
     q->open();
-    ctx.rapor->Fr_Rapor.bindTo(ctx.data->Ds_Rapor1);
-    ctx.rapor->loadTemplate(reportTemplatePath(ReportCommand::BalanceList));
+    rapor.Fr_Rapor.bindTo(ctx.data->Ds_Rapor1);
+    rapor.loadTemplate(reportTemplatePath(ReportCommand::BalanceList));
 }
 
-void prepareDailyReport(AppContext &ctx, const QDate &from, const QDate &to)
+void prepareDailyReport(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to)
 {
+    Session &ctx = rapor.session();
     TFrm_DataModule *dm = ctx.data;
     openBetween(
         dm->Tbl_Rapor1,
@@ -206,77 +205,80 @@ void prepareDailyReport(AppContext &ctx, const QDate &from, const QDate &to)
                "   where (senet_tahsilat.TARIH >=:TARIH1 and senet_tahsilat.TARIH <=:TARIH2) ",
                "   ORDER BY senet_borclu.borclu, senet_tahsilat.TARIH"}),
         from, to);
-    ctx.rapor->Fr_Rapor_Ust.bindTo(dm->Ds_Rapor1);
-    ctx.rapor->Fr_Rapor_Alt.bindTo(dm->Ds_Rapor2);
-    ctx.rapor->loadTemplate(reportTemplatePath(ReportCommand::DailyReport));
+    rapor.Fr_Rapor_Ust.bindTo(dm->Ds_Rapor1);
+    rapor.Fr_Rapor_Alt.bindTo(dm->Ds_Rapor2);
+    rapor.loadTemplate(reportTemplatePath(ReportCommand::DailyReport));
 }
 
-void closeReportQueries(AppContext &ctx)
+void closeReportQueries(TFrm_DataModule_Rapor &rapor)
 {
+    Session &ctx = rapor.session();
     ctx.data->Tbl_Rapor1->close();
     ctx.data->Tbl_Rapor2->close();
 }
 
-void printNoteFileReport(AppContext &ctx, ReportCommand command, QWidget *parent)
+void printNoteFileReport(TFrm_DataModule_Rapor &rapor, ReportCommand command, QWidget *parent)
 {
-    prepareNoteFileReport(ctx, command);
-    ctx.rapor->showReport(parent);
+    prepareNoteFileReport(rapor, command);
+    rapor.showReport(parent);
 }
 
-void printCollectionReceipt(AppContext &ctx, QWidget *parent)
+void printCollectionReceipt(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    printNoteFileReport(ctx, ReportCommand::CollectionReceipt, parent);
+    printNoteFileReport(rapor, ReportCommand::CollectionReceipt, parent);
 }
 
-void printCollectionReceiptForeign(AppContext &ctx, QWidget *parent)
+void printCollectionReceiptForeign(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    printNoteFileReport(ctx, ReportCommand::CollectionReceiptForeign, parent);
+    printNoteFileReport(rapor, ReportCommand::CollectionReceiptForeign, parent);
 }
 
-void printCollectionAnalysis(AppContext &ctx, QWidget *parent)
+void printCollectionAnalysis(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    printNoteFileReport(ctx, ReportCommand::CollectionAnalysis, parent);
+    printNoteFileReport(rapor, ReportCommand::CollectionAnalysis, parent);
 }
 
-void printPaymentPlan(AppContext &ctx, QWidget *parent)
+void printPaymentPlan(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    printNoteFileReport(ctx, ReportCommand::PaymentPlan, parent);
+    printNoteFileReport(rapor, ReportCommand::PaymentPlan, parent);
 }
 
-void printWarningLetter(AppContext &ctx, QWidget *parent)
+void printWarningLetter(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    printNoteFileReport(ctx, ReportCommand::WarningLetter, parent);
+    printNoteFileReport(rapor, ReportCommand::WarningLetter, parent);
 }
 
-void printEnvelope(AppContext &ctx, QWidget *parent)
+void printEnvelope(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    printNoteFileReport(ctx, ReportCommand::Envelope, parent);
+    printNoteFileReport(rapor, ReportCommand::Envelope, parent);
 }
 
-void printDueNotes(AppContext &ctx, QTabWidget *listArea, QWidget *parent)
+void printDueNotes(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    prepareDueNotesReport(ctx, listArea);
-    ctx.rapor->showReport(parent);
+    prepareDueNotesReport(rapor);
+    rapor.showReport(parent);
 }
 
-void printDailyReport(AppContext &ctx, QWidget *parent)
+void printDailyReport(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
-    TFrm_Rapor_Filtre window(ctx, parent);
+    TFrm_Rapor_Filtre window(rapor, parent);
     window.exec();
 }
 
-void printDailyReportFor(AppContext &ctx, const QDate &from, const QDate &to, QWidget *parent)
+void printDailyReportFor(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to, QWidget *parent)
 {
+    Session &ctx = rapor.session();
     CloseQueries closeAfter{ctx, true};
-    prepareDailyReport(ctx, from, to);
-    ctx.rapor->showReport(parent);
+    prepareDailyReport(rapor, from, to);
+    rapor.showReport(parent);
 }
 
-void printBalanceList(AppContext &ctx, QWidget *parent)
+void printBalanceList(TFrm_DataModule_Rapor &rapor, QWidget *parent)
 {
+    Session &ctx = rapor.session();
     CloseQueries closeAfter{ctx, false};
-    prepareBalanceList(ctx);
-    ctx.rapor->showReport(parent);
+    prepareBalanceList(rapor);
+    rapor.showReport(parent);
 }
 
 } // namespace ks

@@ -4,12 +4,11 @@
 #include <QString>
 #include <vector>
 
-class QTabWidget;
 class QWidget;
 
 namespace ks {
 
-struct AppContext;
+class TFrm_DataModule_Rapor;
 
 // The reports of the "Rapor" menu.
 enum class ReportCommand {
@@ -42,31 +41,31 @@ QString reportTemplatePath(ReportCommand command);
 
 // The six reports of the current note file: re-reads its notes and collections, binds the
 // standard set (the foreign receipt: the marked notes) and loads the template.
-void prepareNoteFileReport(AppContext &ctx, ReportCommand command);
+void prepareNoteFileReport(TFrm_DataModule_Rapor &rapor, ReportCommand command);
 // The due notes as the due tab shows them; `listArea` (the main window's lower pages) is
 // switched to the due tab first.
-void prepareDueNotesReport(AppContext &ctx, QTabWidget *listArea);
+void prepareDueNotesReport(TFrm_DataModule_Rapor &rapor);
 // Builds and opens the balance query in Tbl_Rapor1, binds Fr_Rapor and loads the template.
-void prepareBalanceList(AppContext &ctx);
+void prepareBalanceList(TFrm_DataModule_Rapor &rapor);
 // Builds and opens the notes issued (Tbl_Rapor1) and the collections received (Tbl_Rapor2)
 // between the two dates, both included; a null date matches nothing.
-void prepareDailyReport(AppContext &ctx, const QDate &from, const QDate &to);
+void prepareDailyReport(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to);
 // Closes the queries of the balance list and the daily report.
-void closeReportQueries(AppContext &ctx);
+void closeReportQueries(TFrm_DataModule_Rapor &rapor);
 
 // ---- the commands: prepare, then the modal preview ----
 
-void printNoteFileReport(AppContext &ctx, ReportCommand command, QWidget *parent);
-void printCollectionReceipt(AppContext &ctx, QWidget *parent);              // dxBarButton41
-void printCollectionReceiptForeign(AppContext &ctx, QWidget *parent);       // dxBarButton39
-void printCollectionAnalysis(AppContext &ctx, QWidget *parent);             // dxBarButton53
-void printPaymentPlan(AppContext &ctx, QWidget *parent);                    // dxBarButton40
-void printWarningLetter(AppContext &ctx, QWidget *parent);                  // dxBarButton54
-void printEnvelope(AppContext &ctx, QWidget *parent);                       // dxBarButton55
-void printDueNotes(AppContext &ctx, QTabWidget *listArea, QWidget *parent); // dxBarButton44
+void printNoteFileReport(TFrm_DataModule_Rapor &rapor, ReportCommand command, QWidget *parent);
+void printCollectionReceipt(TFrm_DataModule_Rapor &rapor, QWidget *parent);              // dxBarButton41
+void printCollectionReceiptForeign(TFrm_DataModule_Rapor &rapor, QWidget *parent);       // dxBarButton39
+void printCollectionAnalysis(TFrm_DataModule_Rapor &rapor, QWidget *parent);             // dxBarButton53
+void printPaymentPlan(TFrm_DataModule_Rapor &rapor, QWidget *parent);                    // dxBarButton40
+void printWarningLetter(TFrm_DataModule_Rapor &rapor, QWidget *parent);                  // dxBarButton54
+void printEnvelope(TFrm_DataModule_Rapor &rapor, QWidget *parent);                       // dxBarButton55
+void printDueNotes(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton44
 // Opens the daily report window, which asks for the dates and runs the report.
-void printDailyReport(AppContext &ctx, QWidget *parent); // dxBarButton57
-void printDailyReportFor(AppContext &ctx, const QDate &from, const QDate &to, QWidget *parent);
-void printBalanceList(AppContext &ctx, QWidget *parent); // dxBarButton69
+void printDailyReport(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton57
+void printDailyReportFor(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to, QWidget *parent);
+void printBalanceList(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton69
 
 } // namespace ks

@@ -1,19 +1,17 @@
 #include "reports/reportpreview.h"
 
 #include "platform/errors.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "reports/painter.h"
 #include "reports/report.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -300,22 +298,21 @@ void ReportPreview::exportPdfTo(const QString &path)
 void ReportPreview::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(1, pageCount()));
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!servicesOf(this).printers().choose(this, printer, pageCount()))
         return;
     try {
         printTo(&printer);
     } catch (const Error &e) {
-        messages().warn(this, e.message(), u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, e.message(), u"Uyarı"_s);
     }
 }
 
 void ReportPreview::exportPdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, u"PDF Olarak Kaydet"_s, QString(),
-                                                u"PDF dosyası (*.pdf)"_s);
+    FileChooser::Request request;
+    request.caption = u"PDF Olarak Kaydet"_s;
+    request.filter = u"PDF dosyası (*.pdf)"_s;
+    QString path = servicesOf(this).files().saveFile(this, request);
     if (path.isEmpty())
         return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
@@ -323,7 +320,7 @@ void ReportPreview::exportPdf()
     try {
         exportPdfTo(path);
     } catch (const Error &e) {
-        messages().warn(this, e.message(), u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, e.message(), u"Uyarı"_s);
     }
 }
 

@@ -1,20 +1,20 @@
 #include "startup/giris.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/inifile.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "startup/credentialstore.h"
-#include "startup/maker.h"
+#include "platform/maker.h"
 #include "startup/passwordcodec.h"
-#include "startup/passwordhash.h"
+#include "platform/passwordhash.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,11 +65,12 @@ QLabel *linkLabel(const QString &name, const QString &text)
 
 } // namespace
 
-TFrm_Giris::TFrm_Giris(AppContext &ctx, CredentialStore &credentials, OpenMainWindow openMainWindow,
+TFrm_Giris::TFrm_Giris(Session &ctx, CredentialStore &credentials, OpenMainWindow openMainWindow,
                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ctx(ctx),
       m_credentials(credentials), m_openMainWindow(std::move(openMainWindow))
 {
+    attachServices(this, ctx.services);
     setObjectName(u"Frm_Giris"_s);
     setWindowTitle(maker::appTitle());
 
@@ -156,7 +157,7 @@ TFrm_Giris::TFrm_Giris(AppContext &ctx, CredentialStore &credentials, OpenMainWi
 
 QString TFrm_Giris::mailSubject()
 {
-    return u"Kavrin Razev Erevovev Irerazoz 1.0.5"_s;
+    return u"Kavrin Razev Erevovev Irerazoz "_s + maker::version();
 }
 
 void TFrm_Giris::showEvent(QShowEvent *event)
@@ -246,12 +247,12 @@ void TFrm_Giris::signIn()
         if (name.isEmpty() || typed.isEmpty())
             return;
         if (!f->Tbl_Kullanicilar->locate(u"KULLANICI_ADI"_s, name)) {
-            messages().error(this, u"Yanlış Kullanıcı Adı"_s, u"Uyarı"_s);
+            servicesOf(this).messages().error(this, u"Yanlış Kullanıcı Adı"_s, u"Uyarı"_s);
             m_user->setFocus();
             return;
         }
         if (!checkPassword(typed)) {
-            messages().error(this, u"Yanlış Şifre"_s, u"Uyarı"_s);
+            servicesOf(this).messages().error(this, u"Yanlış Şifre"_s, u"Uyarı"_s);
             m_password->setFocus();
             return;
         }

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class CredentialStore;
 
 // The sign-in window: company, user name and password; on success the company data
@@ -22,9 +22,9 @@ class TFrm_Giris : public QDialog
     Q_OBJECT
 public:
     // Creates and shows the main window for the connected company; returns it.
-    using OpenMainWindow = std::function<QWidget *(AppContext &)>;
+    using OpenMainWindow = std::function<QWidget *(Session &)>;
 
-    TFrm_Giris(AppContext &ctx, CredentialStore &credentials, OpenMainWindow openMainWindow,
+    TFrm_Giris(Session &ctx, CredentialStore &credentials, OpenMainWindow openMainWindow,
                QWidget *parent = nullptr);
 
     // The main window a sign-in opened; null until then.
@@ -53,7 +53,7 @@ private:
     void upgradeToHash(const QString &typed);
     void remember();
 
-    AppContext &m_ctx;
+    Session &m_ctx;
     CredentialStore &m_credentials;
     OpenMainWindow m_openMainWindow;
     QComboBox *m_company;

@@ -1,11 +1,11 @@
 #include "startup/programstart.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "startup/credentialstore.h"
 #include "startup/giris.h"
-#include "startup/maker.h"
+#include "platform/maker.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -37,7 +37,7 @@ int runProgram(QApplication &app, const ProgramStart &start)
 
     // The connection aliases an older database component kept in the registry do not
     // exist here: every connection takes its parameters from Db_Ayar.ini and the registry.
-    AppContext ctx;
+    Session ctx;
     auto firma = std::make_unique<TFrm_DataModule_Firma>();
     auto data = std::make_unique<TFrm_DataModule>();
     ctx.firma = firma.get();

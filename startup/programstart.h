@@ -9,17 +9,17 @@ class QWidget;
 
 namespace ks {
 
-struct AppContext;
+struct Session;
 class CredentialStore;
 
 struct ProgramStart
 {
     // Creates and shows the main window for the signed-in company (and whatever follows
     // at once under the start-up switches); returns it. Required.
-    std::function<QWidget *(AppContext &)> openMainWindow;
-    // Creates the report data module after the two database modules and sets ctx.rapor;
+    std::function<QWidget *(Session &)> openMainWindow;
+    // Creates the report data module after the two database modules;
     // the object returned is kept until the program ends. Optional.
-    std::function<std::unique_ptr<QObject>(AppContext &)> createReportModule;
+    std::function<std::unique_ptr<QObject>(Session &)> createReportModule;
     // Where the remembered password is kept; null means the desktop's credential store.
     CredentialStore *credentials = nullptr;
 };

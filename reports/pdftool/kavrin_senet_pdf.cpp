@@ -1,7 +1,7 @@
 // kavrin-senet-pdf: renders a template with a company's data and the bindings of the note
 // print routine, without a window. For batch printing and for checking templates.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("Şablon dosyası okunamıyor: %1").arg(templatePath));
 
     try {
-        AppContext ctx;
+        Session ctx;
         ctx.db = DbSettings::load();
         ctx.db.dataFolder = QDir(p.value(data)).absolutePath();
         TFrm_DataModule_Firma firma;
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         ctx.firma = &firma;
         ctx.data = &dataModule;
         TFrm_DataModule_Rapor rapor(ctx);
-        ctx.rapor = &rapor;
+
 
         ctx.db.apply(*firma.IBDatabase, ctx.db.registryPath());
         firma.IBDatabase->connect();
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
                 return fail(QStringLiteral("Senet dosyası bulunamadı: %1").arg(p.value(noteFile)));
         }
         dataModule.Tbl_Vadesi_Gelen->open();
-        prepareNotePrintWithTemplate(ctx, templatePath);
+        prepareNotePrintWithTemplate(rapor, templatePath);
         for (const QString &w : rapor.frxReport1.warnings())
             QTextStream(stderr) << "Uyarı: " << w << "\n";
         rapor.frxReport1.prepare();

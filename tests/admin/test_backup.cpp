@@ -2,12 +2,12 @@
 // manager that gbak restores into a database equal to the original.
 #include "admin/backup.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "tests/support/testdb.h"
 
@@ -70,7 +70,8 @@ class TestBackup : public QObject
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> data;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
 
     // As after sign-in and the exit command: the company chosen, its database disconnected.
     void signedInAndLeaving()
@@ -112,7 +113,7 @@ private Q_SLOTS:
         td = std::make_unique<test::TestData>();
         firma = std::make_unique<TFrm_DataModule_Firma>();
         data = std::make_unique<TFrm_DataModule>();
-        ctx = AppContext();
+        ctx = Session();
         ctx.firma = firma.get();
         ctx.data = data.get();
     }
@@ -204,7 +205,7 @@ private Q_SLOTS:
     void backupRestoresToAnEqualDatabase()
     {
         signedInAndLeaving();
-        ScriptedMessages messages;
+        ScriptedMessages messages(services);
         TFrm_Backup w(ctx);
         w.show();
         auto *bar = w.findChild<QProgressBar *>(u"progressBar"_s);
@@ -279,7 +280,7 @@ private Q_SLOTS:
         QFETCH(bool, databaseGone);
         QFETCH(QString, inMessage);
         signedInAndLeaving();
-        ScriptedMessages messages;
+        ScriptedMessages messages(services);
         TFrm_Backup w(ctx);
         w.show();
         const QString away = td->companyPath() + u".away"_s;

@@ -7,14 +7,15 @@
 // Columns: A name, B address, C identity number (a number cell), D telephone (text),
 // E an amount (number), F a date. Row 3 has no name, row 5 a name of blanks.
 #include "admin/cariexcel.h"
-#include "admin/xlsreader.h"
+#include "tests/support/testservices.h"
+#include "platform/xlsreader.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/errors.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QLabel>
@@ -42,7 +43,8 @@ class TestCariExcel : public QObject
 
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<TFrm_DataModule> dm;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
     QTemporaryDir scratch;
 
     // The cards another connection sees: only what was committed.
@@ -322,11 +324,11 @@ private Q_SLOTS:
 
     void windowImports()
     {
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Excel w(ctx);
         w.show();
         int asked = 0;
-        w.setFileChooser([&](QWidget *) {
+        test::FunctionFiles files(services, [&](QWidget *) {
             ++asked;
             return fixture("borclular.xls");
         });
@@ -351,12 +353,12 @@ private Q_SLOTS:
 
     void windowRefusesAndFails()
     {
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Excel w(ctx);
         w.show();
         QString chosen;
         int asked = 0;
-        w.setFileChooser([&](QWidget *) {
+        test::FunctionFiles files(services, [&](QWidget *) {
             ++asked;
             return chosen;
         });

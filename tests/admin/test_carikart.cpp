@@ -1,13 +1,14 @@
 // The debtor register window on a real company database: its two modes, the commands on
 // Transaction1, the take-over into the current note file and the import through its button.
 #include "admin/cari_kart.h"
+#include "tests/support/testservices.h"
 #include "admin/cariexcel.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QPushButton>
@@ -25,7 +26,8 @@ class TestCariKart : public QObject
 
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<TFrm_DataModule> dm;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
 
     // What another connection sees: only committed work.
     QStringList committed(const QString &sql)
@@ -187,7 +189,7 @@ private Q_SLOTS:
         QFETCH(QString, question);
         QFETCH(int, left);
         seedCards({QStringLiteral("Ayşe"), QStringLiteral("Işıl"), QStringLiteral("Ömer")});
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Cari_Kart w(ctx, CariKartMode::Define);
         w.show();
         QPushButton *del = button(w, qPrintable(command));
@@ -305,7 +307,7 @@ private Q_SLOTS:
 
     void takeOverWithEmptyRegister()
     {
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Cari_Kart w(ctx, CariKartMode::Select);
         w.show();
         QTest::mouseClick(button(w, "cxButton5"), Qt::LeftButton);
@@ -335,11 +337,11 @@ private Q_SLOTS:
     void importThroughTheButton()
     {
         seedCards({QStringLiteral("Önceki")});
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Cari_Kart w(ctx, CariKartMode::Define);
         w.show();
-        w.setImportRunner([](TFrm_Excel &excel) {
-            excel.setFileChooser([](QWidget *) -> QString {
+        w.setImportRunner([this](TFrm_Excel &excel) {
+            test::FunctionFiles files(services, [](QWidget *) -> QString {
                 return test::sourceDir() + QStringLiteral("/tests/admin/fixtures/borclular.xls");
             });
             excel.columnBox(ImportName)->setValue(1);

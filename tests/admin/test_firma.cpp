@@ -3,13 +3,13 @@
 // empty code is refused, and deleting keeps the last company and never harms data in use.
 #include "admin/Firma.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/sqlscript.h"
 #include "data/transaction.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>
@@ -42,9 +42,11 @@ class TestFirma : public QObject
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
+    Services services;
     std::unique_ptr<ScriptedMessages> msgs;
-    AppContext ctx;
+    Session ctx{.services = &services};
     const QDateTime at{QDate(2027, 3, 4), QTime(10, 29, 22)};
+    FixedClock clock{at};
 
     QString folder() const { return td->dataFolder(); }
     QString templatePath() const { return folder() + "/Bos_Data/DATA.FDB"; }
@@ -109,8 +111,8 @@ class TestFirma : public QObject
     // The window as the command opens it, on a clock that says `at`.
     std::unique_ptr<TFrm_Firma_Tanimlari> open()
     {
+        clock.set(at);
         auto w = std::make_unique<TFrm_Firma_Tanimlari>(ctx);
-        w->setClock([this] { return at; });
         w->show();
         return w;
     }
@@ -133,10 +135,11 @@ private Q_SLOTS:
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->setPassword("quillbank");
         firma->IBDatabase->connect();
-        ctx = AppContext{};
+        ctx = Session{};
         ctx.firma = firma.get();
         ctx.db.dataFolder = folder();
-        msgs = std::make_unique<ScriptedMessages>();
+        msgs = std::make_unique<ScriptedMessages>(services);
+        services.setClock(&clock);
     }
     void cleanup()
     {

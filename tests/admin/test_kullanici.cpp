@@ -3,13 +3,13 @@
 // stored value, the last user is kept, and deletions wait in the registry transaction.
 #include "admin/Firma.h"
 #include "admin/Kullanici.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
-#include "platform/messages.h"
-#include "startup/passwordhash.h"
+#include "platform/services.h"
+#include "platform/passwordhash.h"
 #include "tests/support/testdb.h"
 
 #include <QKeyEvent>
@@ -40,8 +40,9 @@ class TestKullanici : public QObject
 
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<TFrm_DataModule_Firma> firma;
+    Services services;
     std::unique_ptr<ScriptedMessages> msgs;
-    AppContext ctx;
+    Session ctx{.services = &services};
 
     void exec(const QString &sql)
     {
@@ -123,10 +124,10 @@ private Q_SLOTS:
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->setPassword("quillbank");
         firma->IBDatabase->connect();
-        ctx = AppContext{};
+        ctx = Session{};
         ctx.firma = firma.get();
         ctx.db.dataFolder = td->dataFolder();
-        msgs = std::make_unique<ScriptedMessages>();
+        msgs = std::make_unique<ScriptedMessages>(services);
     }
     void cleanup()
     {

@@ -3,7 +3,7 @@
 #include "admin/helplinks.h"
 #include "admin/kullanim.h"
 #include "platform/inifile.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 
@@ -25,7 +25,10 @@ namespace {
 class OrderMessages : public ScriptedMessages
 {
 public:
-    explicit OrderMessages(const RecordingShell &shell) : m_shell(shell) {}
+    OrderMessages(Services &services, const RecordingShell &shell)
+        : ScriptedMessages(services), m_shell(shell)
+    {
+    }
     QList<qsizetype> shellCallsBefore;
 
 protected:
@@ -47,6 +50,8 @@ class TestKullanim : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> program;
+    Services services;
+    QWidget host; // carries the services, as the main window does
 
     IniFile acilis() const { return IniFile(settingsFile(u"acilis.ini"_s)); }
     QCheckBox *box(QDialog &w) { return w.findChild<QCheckBox *>(u"cxCheckBox1"_s); }
@@ -57,6 +62,7 @@ private Q_SLOTS:
         program = std::make_unique<QTemporaryDir>();
         setProgramDirForTests(program->path());
         QDir(program->path()).mkdir(u"Ayarlar"_s);
+        attachServices(&host, &services);
     }
     void cleanup()
     {
@@ -159,8 +165,8 @@ private Q_SLOTS:
     void unwritableSwitchIsReportedAndTheGuideCloses()
     {
         QDir(settingsDir()).mkdir(u"acilis.ini"_s);
-        ScriptedMessages messages;
-        TFrm_Kullanim w;
+        ScriptedMessages messages(services);
+        TFrm_Kullanim w({}, &host);
         w.show();
         w.findChild<QPushButton *>(u"cxButton1"_s)->click();
         QCOMPARE(messages.shown().size(), 1);
@@ -202,7 +208,7 @@ private Q_SLOTS:
     void helpLinks()
     {
         RecordingShell shell;
-        OrderMessages messages(shell);
+        OrderMessages messages(services, shell);
         help::openTrainingVideo();
         help::openWebSite();
         help::mailMaker();
@@ -221,7 +227,7 @@ private Q_SLOTS:
 
         // The folder: the message first, the folder opened only after it.
         shell.clear();
-        help::showProgramFolder(nullptr);
+        help::showProgramFolder(&host);
         QCOMPARE(messages.shown().size(), 1);
         const auto &box = messages.shown().first();
         QCOMPARE(box.text, u"Programın Çalıştığı Klasör :\n"_s + program->path() + u'/');

@@ -2,11 +2,11 @@
 // and written to acilis.ini, the TANIMLAR row saved and cancelled on Tr_Tanim, the grid rows.
 #include "admin/Tanimlar.h"
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "tests/support/testdb.h"
 
@@ -39,8 +39,9 @@ class TestTanimlar : public QObject
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<QTemporaryDir> program;
     std::unique_ptr<TFrm_DataModule> dm;
+    Services services;
     std::unique_ptr<ScriptedMessages> msgs;
-    AppContext ctx;
+    Session ctx{.services = &services};
 
     QString acilisPath() const { return program->path() + QStringLiteral("/Ayarlar/acilis.ini"); }
     void writeAcilis(const QByteArray &bytes)
@@ -86,7 +87,7 @@ private Q_SLOTS:
         dm->Database->setPassword(QStringLiteral("quillbank"));
         dm->Database->connect();
         ctx.data = dm.get();
-        msgs = std::make_unique<ScriptedMessages>();
+        msgs = std::make_unique<ScriptedMessages>(services);
     }
     void cleanup()
     {

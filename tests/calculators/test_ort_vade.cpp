@@ -1,7 +1,7 @@
 // The average maturity window driven through its buttons, editors and keys.
 #include "calculators/ort_vade.h"
 #include "platform/formats.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -121,8 +121,10 @@ void TestOrtVade::workedExampleThroughTheGrid()
     QFETCH(QString, valorTutar2);
     QFETCH(QString, valorTutarSum);
 
-    ScriptedMessages boxes;
+    Services services;
+    ScriptedMessages boxes(services);
     TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.dateEdit()->setText(u"01.03.2024"_s);
@@ -158,8 +160,10 @@ void TestOrtVade::workedExampleThroughTheGrid()
 
 void TestOrtVade::emptyTransactionDateStopsWithTheMessage()
 {
-    ScriptedMessages boxes;
+    Services services;
+    ScriptedMessages boxes(services);
     TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.dateEdit()->setText(u"01.03.2024"_s);
@@ -183,8 +187,10 @@ void TestOrtVade::emptyTransactionDateStopsWithTheMessage()
 
 void TestOrtVade::emptyTableIsIgnored()
 {
-    ScriptedMessages boxes;
+    Services services;
+    ScriptedMessages boxes(services);
     TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
     w.rateEdit()->setText(u"3"_s);
     w.calculate();
     QVERIFY(boxes.shown().isEmpty());
@@ -194,8 +200,10 @@ void TestOrtVade::emptyTableIsIgnored()
 
 void TestOrtVade::badInputIsRefusedInTurkish()
 {
-    ScriptedMessages boxes;
+    Services services;
+    ScriptedMessages boxes(services);
     TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     typeRow(w, u"31022024"_s, u"1.00"_s);

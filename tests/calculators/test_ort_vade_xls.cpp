@@ -1,5 +1,5 @@
 // "Excel'e Aktar >>" of the calculator: the workbook read back as a spreadsheet shows it.
-#include "admin/xlsreader.h"
+#include "platform/xlsreader.h"
 #include "calculators/ort_vade.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // due, the start-up switch in acilis.ini, remarks saved and cancelled on the shared
 // transaction, and what the print binds.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -10,7 +10,7 @@
 #include "data/transaction.h"
 #include "due/Notlar.h"
 #include "due/Vadesi_Gelen.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "reports/DtModulRapor.h"
 #include "tests/support/testdb.h"
@@ -37,8 +37,9 @@ class TestVadesiGelen : public QObject
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
     std::unique_ptr<TFrm_DataModule_Rapor> rapor;
+    Services services;
     std::unique_ptr<ScriptedMessages> msgs;
-    AppContext ctx;
+    Session ctx{.services = &services};
 
     QString acilisPath() const { return program->path() + "/Ayarlar/acilis.ini"; }
 
@@ -134,14 +135,13 @@ private Q_SLOTS:
         ctx.firma = firma.get();
         ctx.data = dm.get();
         rapor = std::make_unique<TFrm_DataModule_Rapor>(ctx);
-        ctx.rapor = rapor.get();
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->connect();
         firma->Tbl_Firmalar->open();
         dm->Database->setDatabaseName(td->companyPath());
         dm->Database->setPassword("quillbank");
         dm->Database->connect();
-        msgs = std::make_unique<ScriptedMessages>();
+        msgs = std::make_unique<ScriptedMessages>(services);
     }
 
     void cleanup()
@@ -170,7 +170,7 @@ private Q_SLOTS:
     {
         QFETCH(QDate, today);
         QFETCH(QList<int>, notes);
-        TFrm_Vadesi_Gelen w(ctx, nullptr, today);
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, today);
         QVERIFY(dm->Tbl_Senet_Vade_Liste->isActive());
         QVERIFY(!dm->Tbl_Senet_Vade_Liste->selectSql().contains("2026"));
         QList<int> got = listedNotes();
@@ -209,7 +209,7 @@ private Q_SLOTS:
             f.write(before);
         }
         for (bool tick : {!ticked, ticked}) {
-            TFrm_Vadesi_Gelen w(ctx, nullptr, kToday);
+            TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
             bool seen = !ticked;
             whenShown<TFrm_Vadesi_Gelen>([&](TFrm_Vadesi_Gelen *win) {
                 auto *box = win->findChild<QCheckBox *>("cxCheckBox1");
@@ -248,7 +248,7 @@ private Q_SLOTS:
     // the old remark.
     void remarksSaved()
     {
-        TFrm_Vadesi_Gelen w(ctx, nullptr, kToday);
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
         Dataset *ds = dm->Tbl_Senet_Vade_Liste;
         QVERIFY(ds->locate("ID1", 11));
         const int row = ds->recNo();
@@ -275,7 +275,7 @@ private Q_SLOTS:
     // Escape discards what the shared transaction holds uncommitted, from any window.
     void remarksCancelled()
     {
-        TFrm_Vadesi_Gelen w(ctx, nullptr, kToday);
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
         Dataset *ds = dm->Tbl_Senet_Vade_Liste;
         QVERIFY(ds->locate("ID1", 22));
         {
@@ -298,7 +298,7 @@ private Q_SLOTS:
     // An empty list still opens the editor, empty, and saving changes no note.
     void remarksOfEmptyList()
     {
-        TFrm_Vadesi_Gelen w(ctx, nullptr, QDate(2024, 1, 1));
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, QDate(2024, 1, 1));
         QString opened = "x";
         whenShown<TFrm_Notlar>([&](TFrm_Notlar *ed) {
             opened = ed->editor()->toPlainText();
@@ -313,7 +313,7 @@ private Q_SLOTS:
     // The print binds the due list as it is narrowed, and the template loads.
     void printBindsTheNarrowedList()
     {
-        TFrm_Vadesi_Gelen w(ctx, nullptr, kToday);
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
         Dataset *ds = dm->Tbl_Senet_Vade_Liste;
         const int borclu = ds->fieldIndex("BORCLU");
         ds->setFilter([borclu](const Dataset &d, int stored) {

@@ -5,7 +5,7 @@
 #include "data/transaction.h"
 #include "install/setupdata.h"
 #include "platform/errors.h"
-#include "startup/passwordhash.h"
+#include "platform/passwordhash.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>

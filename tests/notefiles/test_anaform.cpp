@@ -3,8 +3,8 @@
 #include "test_notefile_fixture.h"
 
 #include "data/query.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/propertygrid.h"
+#include "widgets/datagrid.h"
+#include "widgets/propertygrid.h"
 #include "platform/cp1254.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -266,10 +266,10 @@ private Q_SLOTS:
         QVERIFY(!w.findChild<QToolButton *>("cxButton13")->isEnabled());
 
         int opened = 0;
-        w.setCommandHandler(QStringLiteral("dxBarLargeButton6"), [&] { ++opened; });
+        w.setCommandHandler(CommandId::DueNotesWindow, [&] { ++opened; });
         QVERIFY(w.action(QStringLiteral("dxBarLargeButton6"))->isEnabled());
         w.action(QStringLiteral("dxBarLargeButton6"))->trigger();
-        w.setCommandHandler(QStringLiteral("cxButton13"), [&] { opened += 10; });
+        w.setCommandHandler(CommandId::AverageMaturity, [&] { opened += 10; });
         QVERIFY(w.findChild<QToolButton *>("cxButton13")->isEnabled());
         w.findChild<QToolButton *>("cxButton13")->click();
         QCOMPARE(opened, 11);
@@ -288,7 +288,7 @@ private Q_SLOTS:
     {
         TFRMANAFORM &w = f.open();
         bool after = false;
-        w.setCommandHandler(QStringLiteral("dxBarButton41"), [&] {
+        w.setCommandHandler(CommandId::CollectionReceipt, [&] {
             throw Error(QStringLiteral("Şablon dosyası bulunamadı."));
             after = true;
         });

@@ -1,9 +1,10 @@
 // The lower list tabs of the main window: due-tab filters, the filter row on the datasets,
 // record search, jumping to a note file, incremental search and the spreadsheet export.
-#include "admin/xlsreader.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/gridbars.h"
-#include "notefiles/gridexport.h"
+#include "platform/xlsreader.h"
+#include "tests/support/testservices.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridbars.h"
+#include "widgets/gridexport.h"
 #include "notefiles/listfilters.h"
 #include "test_notefile_fixture.h"
 
@@ -35,6 +36,7 @@ class TestLists : public QObject
     Q_OBJECT
 
     MainWindowFixture f;
+    std::unique_ptr<test::FunctionFiles> xlsFiles;
     QTemporaryDir m_out;
     QList<Note> m_notes;
     const QDate m_today = QDate::currentDate();
@@ -97,7 +99,7 @@ private Q_SLOTS:
     void init() { f.setUp(); }
     void cleanup()
     {
-        setXlsFileChooser({});
+        xlsFiles.reset();
         f.tearDown();
     }
 
@@ -288,7 +290,7 @@ private Q_SLOTS:
         DataGrid *g = w.allNotesGrid();
         g->setFilterText(kAll + "BORCLU", "ahmet%");
         QString asked;
-        setXlsFileChooser([&](QWidget *) { return asked = m_out.filePath("liste.txt"); });
+        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [&](QWidget *) { return asked = m_out.filePath("liste.txt"); });
         w.findChild<QToolButton *>("cxButton19")->click();
         QVERIFY(!asked.isEmpty());
         QVERIFY(!QFile::exists(m_out.filePath("liste.txt")));
@@ -322,13 +324,13 @@ private Q_SLOTS:
     {
         TFRMANAFORM &w = openSeeded();
         const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
-        setXlsFileChooser([](QWidget *) { return QString(); });
+        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [](QWidget *) { return QString(); });
         w.findChild<QToolButton *>("cxButton15")->click();
         QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), before);
         QVERIFY(f.msgs->shown().isEmpty());
 
         const QString bad = m_out.filePath("yok/liste.xls");
-        setXlsFileChooser([&](QWidget *) { return bad; });
+        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [&](QWidget *) { return bad; });
         w.findChild<QToolButton *>("cxButton15")->click();
         QCOMPARE(f.msgs->shown().size(), 1);
         QVERIFY(f.msgs->shown().first().text.contains(QDir::toNativeSeparators(bad)));

@@ -1,5 +1,5 @@
 // The .xls writer, checked by reading its files back with FreeXL.
-#include "admin/xlsreader.h"
+#include "platform/xlsreader.h"
 #include "platform/errors.h"
 #include "platform/xlswriter.h"
 

@@ -2,10 +2,10 @@
 // one unit of work on the shared transaction, and the debtor tab with its take-over.
 #include "test_notefile_fixture.h"
 
-#include "notefiles/datagrid.h"
-#include "notefiles/gridbars.h"
-#include "notefiles/memoedit.h"
-#include "notefiles/propertygrid.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridbars.h"
+#include "widgets/memoedit.h"
+#include "widgets/propertygrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -498,7 +498,7 @@ private Q_SLOTS:
     {
         TFRMANAFORM &w = f.open();
         int opened = 0;
-        w.setCommandHandler("cxDBVerticalGrid1DBEditorRow1", [&] { ++opened; });
+        w.setCommandHandler(CommandId::DebtorSelect, [&] { ++opened; });
         auto *b = w.findChild<QToolButton *>("cxDBVerticalGrid1DBEditorRow1Button");
         QVERIFY(!b->isEnabled());
         w.addNoteFile();

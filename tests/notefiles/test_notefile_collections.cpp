@@ -1,8 +1,8 @@
 // Collections of the current note file and the balance in the grid footers.
 #include "test_notefile_fixture.h"
 
-#include "notefiles/datagrid.h"
-#include "notefiles/gridmodel.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridmodel.h"
 
 #include <QLineEdit>
 #include <QTableView>

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "notefiles/AnaForm.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "tests/support/testdb.h"
@@ -28,7 +28,8 @@ public:
     std::unique_ptr<QTemporaryDir> program;
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
     std::unique_ptr<ScriptedMessages> msgs;
     std::unique_ptr<RecordingShell> shellRec;
     std::unique_ptr<TFRMANAFORM> w;
@@ -61,7 +62,7 @@ public:
         dm->Database->connect();
         ctx.firma = firma.get();
         ctx.data = dm.get();
-        msgs = std::make_unique<ScriptedMessages>();
+        msgs = std::make_unique<ScriptedMessages>(services);
         shellRec = std::make_unique<RecordingShell>();
     }
 

@@ -2,8 +2,8 @@
 // paid, unpaid and cell edits posted at once.
 #include "test_notefile_fixture.h"
 
-#include "notefiles/datagrid.h"
-#include "notefiles/gridmodel.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridmodel.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,7 +2,8 @@
 // real databases: the editors, the changed flag, save and cancel on Tr_Senet_Ayar, the leave
 // question, the logo, and a saved setting reaching a printed note.
 #include "admin/Tanimlar.h"
-#include "notefiles/datagrid.h"
+#include "app/admincommands.h"
+#include "widgets/datagrid.h"
 #include "notefiles/senetayar.h"
 #include "reports/DtModulRapor.h"
 #include "reports/noteprint.h"
@@ -402,7 +403,8 @@ private Q_SLOTS:
         w.runCommand("dxBarButton65");
         const QString path = pictureFile(f.program->path(), format.constData(), QSize(53, 233));
         // Through the box's menu as the user would, the file chooser standing in for the dialog.
-        page->setFileChooser([path](QWidget *, bool) { return path; });
+        ScriptedFiles files(f.services);
+        files.enqueue(path);
         QVERIFY(QMetaObject::invokeMethod(page->logoBox(), "loadRequested"));
         QVERIFY(page->logoBox()->hasImage());
         QCOMPARE(w.noteSettingsChanged(), 0);
@@ -420,7 +422,7 @@ private Q_SLOTS:
 
         // Saved again under another name, byte for byte.
         const QString copy = f.program->path() + QStringLiteral("/kopya.jpg");
-        page->setFileChooser([copy](QWidget *, bool saving) { return saving ? copy : QString(); });
+        files.enqueue(copy);
         QVERIFY(QMetaObject::invokeMethod(page->logoBox(), "saveAsRequested"));
         QFile saved(copy);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -469,7 +471,6 @@ private Q_SLOTS:
     void savedSettingsAppearOnThePrintedNote()
     {
         auto rapor = std::make_unique<TFrm_DataModule_Rapor>(f.ctx);
-        f.ctx.rapor = rapor.get();
         QDir(f.program->path()).mkpath("Rapor/Sablon");
         for (const char *name : {"Senet_A4.fr3", "Senet_A4_Resimli.fr3"})
             QVERIFY(QFile::copy(test::sourceDir() + "/install/Rapor/Sablon/" + name,
@@ -487,7 +488,7 @@ private Q_SLOTS:
         QVERIFY(page->loadLogo(pictureFile(f.program->path(), "PNG", QSize(106, 476))));
         button("cxButton11")->click();
 
-        prepareNotePrint(f.ctx, 1);
+        prepareNotePrint(*rapor, 1);
         const PreparedReport &r = rapor->frxReport1.prepare();
         QStringList all;
         for (const auto &p : r.pages)
@@ -501,7 +502,7 @@ private Q_SLOTS:
             QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
 
         // The picture layout carries the logo.
-        prepareNotePrint(f.ctx, 2);
+        prepareNotePrint(*rapor, 2);
         const PreparedReport &pic = rapor->frxReport1.prepare();
         bool logoDrawn = false;
         for (const auto &p : pic.pages)
@@ -511,7 +512,7 @@ private Q_SLOTS:
                     logoDrawn = true;
         QVERIFY(logoDrawn);
         f.w.reset();
-        f.ctx.rapor = nullptr;
+
     }
 
     void generalDefinitionsCommand()

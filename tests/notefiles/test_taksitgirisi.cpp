@@ -1,12 +1,12 @@
 // The instalment plan window on a real company database: its inputs and preview, and "Kaydet"
 // writing notes, the down payment and the remarks into the current note file, uncommitted.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "notefiles/TaksitGirisi.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QLabel>
@@ -24,7 +24,8 @@ class TestTaksitGirisi : public QObject
 
     std::unique_ptr<test::TestData> td;
     std::unique_ptr<TFrm_DataModule> dm;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
 
     // Rows of a query on the module's own transaction (sees uncommitted work), one text each.
     QStringList rows(const QString &sql, fb::Transaction *t = nullptr)
@@ -135,7 +136,7 @@ private Q_SLOTS:
     // "Senet Oluştur" fills the preview; a stopped generation leaves the preview as it was.
     void previewAndChecks()
     {
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Taksit_Giris w(ctx);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -300,7 +301,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         if (withNoteFile)
             addNoteFile(QStringLiteral("Ayşe"));
-        ScriptedMessages msgs;
+        ScriptedMessages msgs(services);
         TFrm_Taksit_Giris w(ctx);
         w.show();
         fill(w, PlanInput::Amount, QStringLiteral("1000"));

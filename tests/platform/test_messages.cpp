@@ -1,4 +1,5 @@
 #include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -45,11 +46,12 @@ class TestMessages : public QObject
 private Q_SLOTS:
     void scriptedAnswersAndRecords()
     {
-        ks::ScriptedMessages scripted;
-        QCOMPARE(&ks::messages(), &scripted);
+        ks::Services services;
+        ks::ScriptedMessages scripted(services);
+        QCOMPARE(&services.messages(), &scripted);
         scripted.enqueue(Messages::Yes);
         scripted.enqueue(Messages::No);
-        auto &m = ks::messages();
+        auto &m = services.messages();
         QCOMPARE(m.ask(nullptr, u"Silinsin mi?"_s, u"Dikkat"_s), Messages::Yes);
         m.warn(nullptr, u"Firma bulunamadı."_s, u"Uyarı"_s);
         QCOMPARE(m.ask(nullptr, u"Kaydedilsin mi?"_s, u"Onay"_s, Messages::Warning), Messages::No);
@@ -79,31 +81,32 @@ private Q_SLOTS:
 
     void scriptedUninstallsItself()
     {
-        Messages *real = &ks::messages();
+        ks::Services services;
+        Messages *real = &services.messages();
         {
-            ks::ScriptedMessages outer;
+            ks::ScriptedMessages outer(services);
             {
-                ks::ScriptedMessages inner;
-                QCOMPARE(&ks::messages(), &inner);
+                ks::ScriptedMessages inner(services);
+                QCOMPARE(&services.messages(), &inner);
             }
-            QCOMPARE(&ks::messages(), &outer);
+            QCOMPARE(&services.messages(), &outer);
         }
-        QCOMPARE(&ks::messages(), real);
+        QCOMPARE(&services.messages(), real);
     }
 
     void realQuestionBox()
     {
-        QVERIFY(!dynamic_cast<ks::ScriptedMessages *>(&ks::messages()));
+        QVERIFY(!dynamic_cast<ks::ScriptedMessages *>(&ks::Services().messages()));
         SeenBox seen;
         pressWhenShown(seen, QMessageBox::Yes);
-        QCOMPARE(ks::messages().ask(nullptr, u"Silinsin mi?"_s, u"Dikkat"_s), Messages::Yes);
+        QCOMPARE(ks::Services().messages().ask(nullptr, u"Silinsin mi?"_s, u"Dikkat"_s), Messages::Yes);
         QCOMPARE(seen.text, u"Silinsin mi?"_s);
         QCOMPARE(seen.caption, u"Dikkat"_s);
         QCOMPARE(seen.icon, QMessageBox::Question);
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
 
         pressWhenShown(seen, QMessageBox::No);
-        QCOMPARE(ks::messages().ask(nullptr, u"?"_s, u"Onay"_s, Messages::Warning), Messages::No);
+        QCOMPARE(ks::Services().messages().ask(nullptr, u"?"_s, u"Onay"_s, Messages::Warning), Messages::No);
         QCOMPARE(seen.icon, QMessageBox::Warning);
     }
 
@@ -122,7 +125,7 @@ private Q_SLOTS:
         QFETCH(int, icon);
         SeenBox seen;
         pressWhenShown(seen, QMessageBox::Ok);
-        auto &m = ks::messages();
+        auto &m = ks::Services().messages();
         if (which == 0)
             m.inform(nullptr, u"metin"_s, u"Bilgi"_s);
         else if (which == 1)

@@ -1,6 +1,7 @@
 // The report data module and the note print routine on a real company database.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "platform/services.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -45,7 +46,8 @@ class TestNotePrint : public QObject
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
     std::unique_ptr<TFrm_DataModule_Rapor> rapor;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
 
     void writeTemplate(const QString &file, const QByteArray &xml)
     {
@@ -79,7 +81,7 @@ class TestNotePrint : public QObject
 
     QStringList print(int code)
     {
-        prepareNotePrint(ctx, code);
+        prepareNotePrint(*rapor, code);
         return reporttest::pageTexts(rapor->frxReport1.prepare(), 0);
     }
 
@@ -94,7 +96,6 @@ private Q_SLOTS:
         ctx.firma = firma.get();
         ctx.data = dm.get();
         rapor = std::make_unique<TFrm_DataModule_Rapor>(ctx);
-        ctx.rapor = rapor.get();
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->connect();
         firma->Tbl_Firmalar->open();
@@ -156,7 +157,7 @@ private Q_SLOTS:
         addNoteFile(QStringLiteral("A"), {{10, QStringLiteral("True")}});
         QCOMPARE(print(1).size(), 2);
         // Senet_A5.fr3 does not exist: the engine is emptied, no error.
-        prepareNotePrint(ctx, 6);
+        prepareNotePrint(*rapor, 6);
         QVERIFY(rapor->frxReport1.isEmpty());
         const PreparedReport &r = rapor->frxReport1.prepare();
         QVERIFY(r.pages.empty() || reporttest::pageTexts(r, 0).isEmpty());

@@ -1,7 +1,8 @@
 // The reports of the "Rapor" menu: what each command re-reads and binds, the balance and
 // daily report queries, and the nine templates rendered on a sample company.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "platform/services.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -43,7 +44,8 @@ class TestReportCommands : public QObject
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
     std::unique_ptr<TFrm_DataModule_Rapor> rapor;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
 
     void fillSample()
     {
@@ -145,7 +147,6 @@ private Q_SLOTS:
         ctx.firma = firma.get();
         ctx.data = dm.get();
         rapor = std::make_unique<TFrm_DataModule_Rapor>(ctx);
-        ctx.rapor = rapor.get();
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->connect();
         firma->Tbl_Firmalar->open();
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QFETCH(int, noteFile);
         QFETCH(int, notes);
         goToNoteFile(noteFile);
-        prepareNoteFileReport(ctx, ReportCommand(command));
+        prepareNoteFileReport(*rapor, ReportCommand(command));
         const bool foreign = ReportCommand(command) == ReportCommand::CollectionReceiptForeign;
         QCOMPARE(rapor->Fr_Senet_Tutar.dataset(), foreign ? dm->Tbl_Rapor : dm->Tbl_Senet_Tutar);
         QCOMPARE(rapor->Fr_Senet_Tutar.recordCount(), notes);
@@ -237,7 +238,7 @@ private Q_SLOTS:
                 "ODENDI) VALUES (8500, 2001, '2027-05-05', '2026-11-11', 1, 0)"));
             c.disconnect();
         }
-        prepareNoteFileReport(ctx, ReportCommand::PaymentPlan);
+        prepareNoteFileReport(*rapor, ReportCommand::PaymentPlan);
         QCOMPARE(rapor->Fr_Senet_Tutar.recordCount(), 1);
         {
             fb::Connection c(QStringLiteral("other"));
@@ -251,7 +252,7 @@ private Q_SLOTS:
 
     void balanceList()
     {
-        prepareBalanceList(ctx);
+        prepareBalanceList(*rapor);
         Dataset *q = dm->Tbl_Rapor1;
         QVERIFY(q->isActive());
         QCOMPARE(rapor->Fr_Rapor.dataset(), q);
@@ -281,7 +282,7 @@ private Q_SLOTS:
         const QString text = allText(rapor->frxReport1.prepared());
         QVERIFY(text.contains(QStringLiteral("Çağla Öztürk")));
         QVERIFY(text.contains(QStringLiteral("120,00")));
-        closeReportQueries(ctx);
+        closeReportQueries(*rapor);
         QVERIFY(!q->isActive());
     }
 
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QDate, to);
         QFETCH(QStringList, notes);
         QFETCH(QStringList, collections);
-        prepareDailyReport(ctx, from, to);
+        prepareDailyReport(*rapor, from, to);
         QCOMPARE(rapor->Fr_Rapor_Ust.dataset(), dm->Tbl_Rapor1);
         QCOMPARE(rapor->Fr_Rapor_Alt.dataset(), dm->Tbl_Rapor2);
         QStringList got;
@@ -331,32 +332,28 @@ private Q_SLOTS:
             QVERIFY(a->hasField(QString::fromLatin1(col)));
         if (!notes.isEmpty())
             checkRender(QStringLiteral("Gunluk_Rapor"));
-        closeReportQueries(ctx);
+        closeReportQueries(*rapor);
     }
 
     // A wider range for a look at a full daily report.
     void dailyReportOverAYear()
     {
-        prepareDailyReport(ctx, kToday.addYears(-1), kToday);
+        prepareDailyReport(*rapor, kToday.addYears(-1), kToday);
         QVERIFY(dm->Tbl_Rapor1->recordCount() > 20);
         checkRender(QStringLiteral("Gunluk_Rapor_yil"));
-        closeReportQueries(ctx);
+        closeReportQueries(*rapor);
     }
 
     // The due tab becomes the active page; the report lists what its dataset holds.
     void dueNotes()
     {
-        QTabWidget tabs;
-        for (int i = 0; i < 3; ++i)
-            tabs.addTab(new QWidget, QString::number(i));
-        tabs.setCurrentIndex(0);
         dm->Tbl_Vadesi_Gelen->setFilter([](const Dataset &d, int row) {
             return d.storedValue(row, d.fieldIndex(QStringLiteral("ODENDI"))).toInt() == 0 &&
                    d.storedValue(row, d.fieldIndex(QStringLiteral("VADE_TARIHI"))).toDate() <=
                        kToday;
         });
-        prepareDueNotesReport(ctx, &tabs);
-        QCOMPARE(tabs.currentIndex(), 1);
+        // (Showing the due tab first is the menu command's part: see the main window's tests.)
+        prepareDueNotesReport(*rapor);
         QCOMPARE(rapor->Fr_Vadesi_Gelen.dataset(), dm->Tbl_Vadesi_Gelen);
         QCOMPARE(rapor->Fr_Senet_Tutar.dataset(), dm->Tbl_Senet_Tutar);
         const int rows = dm->Tbl_Vadesi_Gelen->recordCount();
@@ -385,7 +382,7 @@ private Q_SLOTS:
         QFETCH(int, command);
         QFETCH(int, noteFile);
         goToNoteFile(noteFile);
-        prepareNoteFileReport(ctx, ReportCommand(command));
+        prepareNoteFileReport(*rapor, ReportCommand(command));
         QString name = reportMenuItem(ReportCommand(command)).fileName;
         name.chop(4);
         checkRender(QStringLiteral("%1-%2").arg(name).arg(noteFile));

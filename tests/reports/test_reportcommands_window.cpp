@@ -2,7 +2,8 @@
 // how Enter moves in it, what "&Raporla" and "İ&ptal" do, and the report queries being
 // closed once the preview is gone.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "platform/services.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -31,7 +32,8 @@ class TestReportCommandsWindow : public QObject
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
     std::unique_ptr<TFrm_DataModule_Rapor> rapor;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
 
     // Runs `check` on the next modal window of type W; `close` closes it afterwards.
     template <typename W> void whenModal(std::function<void(W *)> check, bool close = true)
@@ -76,7 +78,6 @@ private Q_SLOTS:
         ctx.firma = firma.get();
         ctx.data = dm.get();
         rapor = std::make_unique<TFrm_DataModule_Rapor>(ctx);
-        ctx.rapor = rapor.get();
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->connect();
         firma->Tbl_Firmalar->open();
@@ -113,7 +114,7 @@ private Q_SLOTS:
                      QStringLiteral("İ&ptal"));
             checked = true;
         });
-        printDailyReport(ctx, nullptr);
+        printDailyReport(*rapor, nullptr);
         QVERIFY(checked);
     }
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
             QTest::keyClick(w->focusWidget(), Qt::Key(key));
             toButton = w->focusWidget() == w->reportButton();
         });
-        printDailyReport(ctx, nullptr);
+        printDailyReport(*rapor, nullptr);
         QVERIFY(toEnd);
         QVERIFY(toButton);
     }
@@ -145,7 +146,7 @@ private Q_SLOTS:
     {
         rapor->loadTemplate(QString()); // nothing loaded
         whenModal<TFrm_Rapor_Filtre>([](TFrm_Rapor_Filtre *w) { w->reject(); });
-        printDailyReport(ctx, nullptr);
+        printDailyReport(*rapor, nullptr);
         QVERIFY(rapor->frxReport1.isEmpty());
         QVERIFY(!dm->Tbl_Rapor1->isActive());
 
@@ -162,7 +163,7 @@ private Q_SLOTS:
                 w->reportButton()->click();
             },
             false);
-        printDailyReport(ctx, nullptr);
+        printDailyReport(*rapor, nullptr);
         QCOMPARE(pages, 1);
         QCOMPARE(notes, 1);
         QCOMPARE(collections, 1);
@@ -187,7 +188,7 @@ private Q_SLOTS:
                 w->reportButton()->click();
             },
             false);
-        printDailyReport(ctx, nullptr);
+        printDailyReport(*rapor, nullptr);
         QVERIFY(emptied);
         QCOMPARE(notes, 0);
     }
@@ -196,7 +197,7 @@ private Q_SLOTS:
     {
         int rows = -1;
         whenModal<ReportPreview>([&](ReportPreview *) { rows = dm->Tbl_Rapor1->recordCount(); });
-        printBalanceList(ctx, nullptr);
+        printBalanceList(*rapor, nullptr);
         QCOMPARE(rows, 1);
         QVERIFY(!dm->Tbl_Rapor1->isActive());
         QCOMPARE(rapor->Fr_Rapor.dataset(), dm->Tbl_Rapor1);

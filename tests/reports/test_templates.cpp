@@ -2,7 +2,8 @@
 // of a sample company with its figures and words, text inside its boxes and nothing on top
 // of anything else.
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "platform/services.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
@@ -73,7 +74,8 @@ class TestTemplates : public QObject
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> dm;
     std::unique_ptr<TFrm_DataModule_Rapor> rapor;
-    AppContext ctx;
+    Services services;
+    Session ctx{.services = &services};
     // Marked notes of the two note files, in creation order.
     QHash<int, QList<Note>> marked;
 
@@ -149,7 +151,7 @@ class TestTemplates : public QObject
     {
         if (!dm->Tbl_Senet_Borclu->locate(QStringLiteral("ID"), noteFile))
             qFatal("note file missing");
-        prepareNotePrintWithTemplate(ctx, sablonDir() + u'/' + file);
+        prepareNotePrintWithTemplate(*rapor, sablonDir() + u'/' + file);
         return rapor->frxReport1.prepare();
     }
 
@@ -164,7 +166,6 @@ private Q_SLOTS:
         ctx.firma = firma.get();
         ctx.data = dm.get();
         rapor = std::make_unique<TFrm_DataModule_Rapor>(ctx);
-        ctx.rapor = rapor.get();
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->connect();
         firma->Tbl_Firmalar->open();

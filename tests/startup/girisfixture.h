@@ -4,18 +4,18 @@
 #pragma once
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
 #include "platform/inifile.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "startup/credentialstore.h"
 #include "startup/giris.h"
-#include "startup/passwordhash.h"
+#include "platform/passwordhash.h"
 #include "tests/support/testdb.h"
 
 #include <QCheckBox>
@@ -95,7 +95,7 @@ public:
     TFrm_Giris &open()
     {
         window.reset();
-        window = std::make_unique<TFrm_Giris>(ctx, store, [this](AppContext &c) {
+        window = std::make_unique<TFrm_Giris>(ctx, store, [this](Session &c) {
             ++mainWindowsOpened;
             openedWith = &c;
             mainWindow = std::make_unique<QWidget>();
@@ -133,13 +133,14 @@ public:
     TestData data;
     std::unique_ptr<TFrm_DataModule_Firma> firma;
     std::unique_ptr<TFrm_DataModule> company;
-    AppContext ctx;
-    ScriptedMessages messages;
+    Services services;
+    Session ctx{.services = &services};
+    ScriptedMessages messages{services};
     RecordingShell shell;
     MemoryCredentialStore store;
     std::unique_ptr<TFrm_Giris> window;
     std::unique_ptr<QWidget> mainWindow;
-    AppContext *openedWith = nullptr;
+    Session *openedWith = nullptr;
     int mainWindowsOpened = 0;
 };
 

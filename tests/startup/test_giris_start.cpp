@@ -34,7 +34,7 @@ private Q_SLOTS:
 
     void cancelEndsTheProgram()
     {
-        AppContext *seen = nullptr;
+        Session *seen = nullptr;
         bool companyOpened = true;
         whenSignInShows([&](TFrm_Giris &w) {
             QVERIFY(w.isModal());
@@ -44,12 +44,12 @@ private Q_SLOTS:
         });
         ProgramStart start;
         int opened = 0;
-        start.openMainWindow = [&](AppContext &) -> QWidget * {
+        start.openMainWindow = [&](Session &) -> QWidget * {
             ++opened;
             return nullptr;
         };
         bool modulesFirst = false;
-        start.createReportModule = [&](AppContext &ctx) -> std::unique_ptr<QObject> {
+        start.createReportModule = [&](Session &ctx) -> std::unique_ptr<QObject> {
             // Made after the two database modules.
             seen = &ctx;
             modulesFirst = ctx.firma && ctx.data;
@@ -77,12 +77,12 @@ private Q_SLOTS:
         ProgramStart start;
         start.credentials = &fx->store;
         QPointer<QObject> report;
-        start.createReportModule = [&](AppContext &) {
+        start.createReportModule = [&](Session &) {
             auto module = std::make_unique<QObject>();
             report = module.get();
             return module;
         };
-        start.openMainWindow = [&](AppContext &ctx) {
+        start.openMainWindow = [&](Session &ctx) {
             companyConnected = ctx.data->Database->isConnected();
             main = new QWidget;
             main->show();

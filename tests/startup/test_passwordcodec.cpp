@@ -1,5 +1,5 @@
 #include "startup/passwordcodec.h"
-#include "startup/passwordhash.h"
+#include "platform/passwordhash.h"
 
 #include <QTest>
 

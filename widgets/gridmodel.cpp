@@ -1,7 +1,7 @@
-#include "notefiles/gridmodel.h"
+#include "widgets/gridmodel.h"
 
 #include "data/dataset.h"
-#include "notefiles/gridicons.h"
+#include "widgets/gridicons.h"
 #include "platform/errorhandler.h"
 #include "platform/formats.h"
 

@@ -1,11 +1,12 @@
-#include "notefiles/duecommands.h"
+#include "app/duecommands.h"
 
 #include "data/DataModul.h"
-#include "data/appcontext.h"
+#include "data/session.h"
+#include "app/appcontext.h"
 #include "due/Vadesi_Gelen.h"
 #include "notefiles/AnaForm.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/gridexport.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridexport.h"
 #include "platform/formats.h"
 
 #include <QHeaderView>
@@ -17,7 +18,7 @@ namespace ks {
 
 namespace {
 
-DataGrid *makeDueGrid(AppContext &ctx)
+DataGrid *makeDueGrid(Session &ctx)
 {
     auto *grid = new DataGrid(u"cxGrid1"_s, u"cxGrid1DBTableView1"_s,
                               ctx.data->Tbl_Senet_Vade_Liste);
@@ -73,8 +74,8 @@ DataGrid *makeDueGrid(AppContext &ctx)
 
 void openDueNotesWindow(AppContext &ctx, QWidget *parent)
 {
-    TFrm_Vadesi_Gelen window(ctx, parent);
-    DataGrid *grid = makeDueGrid(ctx);
+    TFrm_Vadesi_Gelen window(ctx.rapor, parent);
+    DataGrid *grid = makeDueGrid(ctx.session);
     window.setGrid(grid);
     window.setExcelExport([&window, grid] { exportGridToXls(&window, *grid); });
     window.exec();
@@ -82,7 +83,7 @@ void openDueNotesWindow(AppContext &ctx, QWidget *parent)
 
 void connectDueCommands(TFRMANAFORM &w, AppContext &ctx)
 {
-    w.setCommandHandler(u"dxBarLargeButton6"_s, [&w, &ctx] { openDueNotesWindow(ctx, &w); });
+    w.setCommandHandler(CommandId::DueNotesWindow, [&w, &ctx] { openDueNotesWindow(ctx, &w); });
 }
 
 } // namespace ks

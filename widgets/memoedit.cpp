@@ -1,4 +1,4 @@
-#include "notefiles/memoedit.h"
+#include "widgets/memoedit.h"
 
 #include <QApplication>
 #include <QFrame>

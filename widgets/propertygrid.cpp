@@ -1,7 +1,7 @@
-#include "notefiles/propertygrid.h"
+#include "widgets/propertygrid.h"
 
 #include "data/dataset.h"
-#include "notefiles/memoedit.h"
+#include "widgets/memoedit.h"
 #include "platform/errorhandler.h"
 
 #include <QComboBox>

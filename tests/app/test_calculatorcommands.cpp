@@ -1,6 +1,6 @@
 // "Ortalama Vade" on the main window's collections panel opens an empty calculator each time.
 #include "calculators/ort_vade.h"
-#include "notefiles/calculatorcommands.h"
+#include "app/calculatorcommands.h"
 #include "platform/formats.h"
 #include "tests/notefiles/test_notefile_fixture.h"
 
@@ -29,7 +29,7 @@ private Q_SLOTS:
     {
         TFRMANAFORM &w = f.open();
         QVERIFY(!w.hasCommand(u"cxButton13"_s));
-        connectCalculatorCommands(w, f.ctx);
+        connectCalculatorCommands(w);
         QVERIFY(w.hasCommand(u"cxButton13"_s));
 
         for (int opening = 0; opening < 2; ++opening) {

@@ -1,6 +1,6 @@
-#include "notefiles/gridbars.h"
+#include "widgets/gridbars.h"
 
-#include "notefiles/gridmodel.h"
+#include "widgets/gridmodel.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "notefiles/gridicons.h"
+#include "widgets/gridicons.h"
 
 #include <QPainter>
 #include <QPainterPath>

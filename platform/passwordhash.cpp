@@ -1,4 +1,4 @@
-#include "startup/passwordhash.h"
+#include "platform/passwordhash.h"
 
 #include "platform/errors.h"
 

@@ -1,9 +1,12 @@
 // The due-notes window as the main window opens it: "Uyarılar", the start-up switch, the
 // filter row narrowing the list that prints, the footers and the spreadsheet export.
 #include "due/Vadesi_Gelen.h"
-#include "notefiles/datagrid.h"
-#include "notefiles/duecommands.h"
-#include "notefiles/gridexport.h"
+#include "tests/support/testservices.h"
+#include "widgets/datagrid.h"
+#include "app/appcontext.h"
+#include "app/duecommands.h"
+#include "reports/DtModulRapor.h"
+#include "widgets/gridexport.h"
 #include "tests/notefiles/test_notefile_fixture.h"
 
 #include <QAction>
@@ -13,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 using namespace ks;
 
@@ -20,6 +24,9 @@ class TestDueCommands : public QObject
 {
     Q_OBJECT
     test::MainWindowFixture f;
+    std::unique_ptr<test::FunctionFiles> xlsFiles;
+    std::unique_ptr<TFrm_DataModule_Rapor> rapor;
+    std::optional<AppContext> app;
 
     // Runs `check` on the next modal due-notes window, then closes it.
     void whenModal(std::function<void(TFrm_Vadesi_Gelen *)> check, bool *seen)
@@ -64,21 +71,26 @@ private Q_SLOTS:
     void init()
     {
         f.setUp();
+        rapor = std::make_unique<TFrm_DataModule_Rapor>(f.ctx);
+        app.emplace(AppContext{f.ctx, *rapor});
         seed();
     }
     void cleanup()
     {
-        setXlsFileChooser({});
+        xlsFiles.reset();
+        f.w.reset();
+        app.reset();
+        rapor.reset();
         f.tearDown();
     }
 
     void uyarilarOpensTheListWithItsGrid()
     {
         TFRMANAFORM &w = f.open();
-        connectDueCommands(w, f.ctx);
+        connectDueCommands(w, *app);
         QVERIFY(w.action("dxBarLargeButton6")->isEnabled());
         const QString xls = f.program->path() + "/liste.xls";
-        setXlsFileChooser([xls](QWidget *) { return xls; });
+        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [xls](QWidget *) { return xls; });
         bool seen = false;
         int all = -1, narrowed = -1, otherCase = -1;
         QString count, sum, narrowedSum, firstShown;
@@ -131,7 +143,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         writeSwitch(value);
         TFRMANAFORM &w = f.open();
-        AppContext &ctx = f.ctx;
+        AppContext &ctx = *app;
         w.setStartupWindows([&w, &ctx] { openDueNotesWindow(ctx, &w); }, {});
         bool seen = false;
         whenModal([](TFrm_Vadesi_Gelen *) {}, &seen);

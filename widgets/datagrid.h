@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notefiles/gridmodel.h"
+#include "widgets/gridmodel.h"
 
 #include <QDate>
 #include <QHash>

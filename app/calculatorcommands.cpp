@@ -1,13 +1,12 @@
-#include "notefiles/calculatorcommands.h"
+#include "app/calculatorcommands.h"
 
 #include "calculators/ort_vade.h"
 #include "notefiles/AnaForm.h"
-#include "notefiles/gridexport.h"
+#include "widgets/gridexport.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -18,14 +17,10 @@ namespace {
 // "Excel'e Aktar >>" of the calculator: the same save dialog and file naming as the lists.
 void exportCalculator(TFrm_Ortalama_Vade *calculator)
 {
-    QFileDialog dlg(calculator);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(u"Microsoft Excel Belgesi (*.xls)"_s);
-    dlg.setDefaultSuffix(u"xls"_s);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString chosen = askXlsFile(calculator);
+    if (chosen.isEmpty())
         return;
-    const QString path = xlsFileName(dlg.selectedFiles().constFirst());
+    const QString path = xlsFileName(chosen);
     QString reason;
     if (calculator->writeToXls(path, &reason))
         return;
@@ -36,11 +31,11 @@ void exportCalculator(TFrm_Ortalama_Vade *calculator)
 
 } // namespace
 
-void connectCalculatorCommands(TFRMANAFORM &w, AppContext &ctx)
+void connectCalculatorCommands(TFRMANAFORM &w)
 {
-    Q_UNUSED(ctx); // the calculator reads and stores nothing
+    // The calculator reads and stores nothing.
     TFRMANAFORM *win = &w;
-    w.setCommandHandler(u"cxButton13"_s, [win] {
+    w.setCommandHandler(CommandId::AverageMaturity, [win] {
         TFrm_Ortalama_Vade calculator(win);
         calculator.setExport(exportCalculator);
         calculator.exec();

@@ -1,4 +1,4 @@
-#include "admin/xlsreader.h"
+#include "platform/xlsreader.h"
 
 #include "platform/errors.h"
 #include "platform/formats.h"

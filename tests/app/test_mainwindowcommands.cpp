@@ -1,19 +1,21 @@
 // The commands attached to the main window from other parts: note printing from the
 // "Senet Yazdır" menu into the preview, and the debtor register opened from the note file.
 #include "admin/cari_kart.h"
-#include "notefiles/mainwindowcommands.h"
+#include "app/appcontext.h"
+#include "app/mainwindowcommands.h"
 #include "reports/DtModulRapor.h"
 #include "reports/TanimliRapor.h"
 #include "reports/amountwords.h"
 #include "reports/noteprint.h"
 #include "reports/reportpreview.h"
-#include "test_notefile_fixture.h"
+#include "tests/notefiles/test_notefile_fixture.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <optional>
 
 using namespace ks;
 
@@ -22,6 +24,7 @@ class TestMainWindowCommands : public QObject
     Q_OBJECT
     test::MainWindowFixture f;
     std::unique_ptr<TFrm_DataModule_Rapor> rapor;
+    std::optional<AppContext> app;
 
     // Runs `check` on the next modal window of type W, then closes it.
     template <typename W> void whenModal(std::function<void(W *)> check)
@@ -40,7 +43,7 @@ private Q_SLOTS:
     {
         f.setUp();
         rapor = std::make_unique<TFrm_DataModule_Rapor>(f.ctx);
-        f.ctx.rapor = rapor.get();
+        app.emplace(AppContext{f.ctx, *rapor});
         QDir(f.program->path()).mkpath(QStringLiteral("Rapor/Sablon"));
         QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Sablon/Senet_A4.fr3"),
                             f.program->path() + QStringLiteral("/Rapor/Sablon/Senet_A4.fr3")));
@@ -48,6 +51,7 @@ private Q_SLOTS:
     void cleanup()
     {
         f.w.reset();
+        app.reset();
         rapor.reset();
         f.tearDown();
     }
@@ -56,7 +60,7 @@ private Q_SLOTS:
     {
         f.seedNoteFile(QStringLiteral("Gülay Şençalar"), {1250.75, 99.5});
         TFRMANAFORM &w = f.open();
-        connectMainWindowCommands(w, f.ctx);
+        connectMainWindowCommands(w, *app);
         for (const NoteLayout &l : noteLayouts())
             QVERIFY2(w.action(l.objectName) && w.action(l.objectName)->isEnabled(),
                      qPrintable(l.objectName));
@@ -88,7 +92,7 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/") + QString::fromLatin1(name),
                                 f.program->path() + QStringLiteral("/Rapor/") + QString::fromLatin1(name)));
         TFRMANAFORM &w = f.open();
-        connectMainWindowCommands(w, f.ctx);
+        connectMainWindowCommands(w, *app);
         for (const char *name : {"dxBarButton41", "dxBarButton39", "dxBarButton53", "dxBarButton40",
                                  "dxBarButton54", "dxBarButton55", "dxBarButton44", "dxBarButton57",
                                  "dxBarButton69", "dxBarButton16", "dxBarButton17", "dxBarButton9",
@@ -111,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Odeme_Plani.fr3"),
                             f.program->path() + QStringLiteral("/Rapor/Odeme_Plani.fr3")));
         TFRMANAFORM &w = f.open();
-        connectMainWindowCommands(w, f.ctx);
+        connectMainWindowCommands(w, *app);
         // From "Senet Yazdır": the note templates, the first one selected; "Yazdır" prints the
         // marked notes like the layout's own menu entry does.
         QString folder, selected;
@@ -148,7 +152,7 @@ private Q_SLOTS:
         f.execCompany(QStringLiteral("INSERT INTO BORCLU (ID, BORCLU, TC_NO) VALUES (1, 'Kart Sahibi', '111')"));
         const qint64 id = f.seedNoteFile(QStringLiteral("Eski Ad"), {10});
         TFRMANAFORM &w = f.open();
-        connectMainWindowCommands(w, f.ctx);
+        connectMainWindowCommands(w, *app);
         QVERIFY(w.hasCommand(QStringLiteral("cxButton1")));
         w.changeNoteFile();
         bool selectMode = false;

@@ -13,21 +13,18 @@ class DataGrid;
 // workbook: the visible columns in screen order under their captions, then the rows the grid
 // shows, in its order and under its filter, each value in its own type.
 
-// Asks for the file to save to; an empty text means the user cancelled.
-using SaveFileChooser = std::function<QString(QWidget *parent)>;
-
-// The save dialog of the export ("Microsoft Excel Belgesi (*.xls)", extension xls, replaces a
-// file without asking). Tests put their own chooser in place; an empty one restores the dialog.
-void setXlsFileChooser(SaveFileChooser chooser);
-
 // The chosen name with its extension replaced by ".xls" ("liste.txt" → "liste.xls").
 QString xlsFileName(const QString &chosen);
+
+// Asks for the file to save to, as the export does; empty when the user cancelled.
+QString askXlsFile(QWidget *parent);
 
 // Writes the grid to a file; false with the reason in *error when it cannot be written.
 bool writeGridToXls(const DataGrid &grid, const QString &path, QString *error = nullptr);
 
-// The whole command: choose, write, and on a write failure the error message. Returns whether
-// a file was written.
+// The whole command: choose (the save dialog of the window's services: "Microsoft Excel Belgesi
+// (*.xls)", extension xls, replacing a file without asking), write, and on a write failure the
+// error message. Returns whether a file was written.
 bool exportGridToXls(QWidget *parent, const DataGrid &grid);
 
 } // namespace ks

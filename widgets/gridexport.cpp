@@ -1,13 +1,14 @@
-#include "notefiles/gridexport.h"
+#include "widgets/gridexport.h"
 
 #include "data/dataset.h"
-#include "notefiles/datagrid.h"
+#include "widgets/datagrid.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/formats.h"
+#include "platform/services.h"
 #include "platform/xlswriter.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
@@ -16,33 +17,13 @@ using namespace Qt::StringLiterals;
 
 namespace ks {
 
-namespace {
-
-SaveFileChooser &chooser()
+QString askXlsFile(QWidget *parent)
 {
-    static SaveFileChooser c;
-    return c;
-}
-
-QString askFile(QWidget *parent)
-{
-    if (chooser())
-        return chooser()(parent);
-    QFileDialog dlg(parent);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(u"Microsoft Excel Belgesi (*.xls)"_s);
-    dlg.setDefaultSuffix(u"xls"_s);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    return dlg.selectedFiles().constFirst();
-}
-
-} // namespace
-
-void setXlsFileChooser(SaveFileChooser c)
-{
-    chooser() = std::move(c);
+    FileChooser::Request r;
+    r.filter = u"Microsoft Excel Belgesi (*.xls)"_s;
+    r.defaultSuffix = u"xls"_s;
+    r.confirmOverwrite = false;
+    return servicesOf(parent).files().saveFile(parent, r);
 }
 
 QString xlsFileName(const QString &chosen)
@@ -121,12 +102,17 @@ bool writeGridToXls(const DataGrid &grid, const QString &path, QString *error)
 
 bool exportGridToXls(QWidget *parent, const DataGrid &grid)
 {
-    const QString chosen = askFile(parent);
+    const QString chosen = askXlsFile(parent);
     if (chosen.isEmpty())
         return false;
     const QString path = xlsFileName(chosen);
     QString reason;
-    if (writeGridToXls(grid, path, &reason))
+    bool written;
+    {
+        BusyScope busy(parent);
+        written = writeGridToXls(grid, path, &reason);
+    }
+    if (written)
         return true;
     // Shown by the general error handler, as any failing command step.
     showException(std::make_exception_ptr(Error(u"\"%1\" dosyası yazılamadı.\n%2"_s.arg(

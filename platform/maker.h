@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/version.h"
+
 #include <QString>
 
 // Who makes the program and how to reach them: shown by the sign-in window, the about
@@ -37,13 +39,13 @@ inline QString mobile()
 }
 
 // The program's title in the task bar.
-inline QString appTitle()
-{
-    return QStringLiteral("Kavrin Senet 1.0.5");
-}
 inline QString version()
 {
-    return QStringLiteral("1.0.5");
+    return QStringLiteral(KS_VERSION);
+}
+inline QString appTitle()
+{
+    return QStringLiteral("Kavrin Senet ") + version();
 }
 // The training video beside the program.
 inline QString trainingVideo()

@@ -1,11 +1,11 @@
-#include "notefiles/datagrid.h"
+#include "widgets/datagrid.h"
 
 #include "data/dataset.h"
-#include "notefiles/gridbars.h"
-#include "notefiles/memoedit.h"
+#include "widgets/gridbars.h"
+#include "widgets/memoedit.h"
 #include "platform/errorhandler.h"
 #include "platform/formats.h"
-#include "platform/messages.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -121,7 +121,7 @@ public:
             }
             const auto d = parseDate(text);
             if (!d) {
-                messages().warn(editor->window(),
+                servicesOf(editor->window()).messages().warn(editor->window(),
                                 u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl "
                                 u"biçiminde giriniz (örnek: 15.01.2026)."_s.arg(text),
                                 u"Uyarı"_s);
@@ -137,7 +137,7 @@ public:
             }
             const auto a = parseAmount(text);
             if (!a) {
-                messages().warn(editor->window(),
+                servicesOf(editor->window()).messages().warn(editor->window(),
                                 u"\"%1\" geçerli bir tutar değil. Tutarı 1.234,56 biçiminde "
                                 u"giriniz."_s.arg(text),
                                 u"Uyarı"_s);

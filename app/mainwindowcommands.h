@@ -7,8 +7,9 @@ namespace ks {
 struct AppContext;
 class TFRMANAFORM;
 
-// Attaches the commands that live in other parts of the program (note printing, the plan
-// window, backup, help) to the main window's menus and buttons.
+// Attaches every command that lives in another part of the program (note printing, reports,
+// the plan window, the registry and definitions windows, the calculators, backup, help) to
+// the main window's menus and buttons.
 void connectMainWindowCommands(TFRMANAFORM &window, AppContext &ctx);
 
 // The main window for a signed-in company: created, its commands attached, shown, and the

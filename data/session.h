@@ -14,7 +14,7 @@ struct Session
 {
     TFrm_DataModule_Firma *firma = nullptr;
     TFrm_DataModule *data = nullptr;
-    DbSettings db;
+    DbSettings db = {};
     // Handed to every window of the session; the desktop's own when null.
     Services *services = nullptr;
 };

@@ -113,7 +113,7 @@ private Q_SLOTS:
         td = std::make_unique<test::TestData>();
         firma = std::make_unique<TFrm_DataModule_Firma>();
         data = std::make_unique<TFrm_DataModule>();
-        ctx = Session();
+        ctx = Session{.services = &services};
         ctx.firma = firma.get();
         ctx.data = data.get();
     }

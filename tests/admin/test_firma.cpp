@@ -135,7 +135,7 @@ private Q_SLOTS:
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->setPassword("quillbank");
         firma->IBDatabase->connect();
-        ctx = Session{};
+        ctx = Session{.services = &services};
         ctx.firma = firma.get();
         ctx.db.dataFolder = folder();
         msgs = std::make_unique<ScriptedMessages>(services);

@@ -124,7 +124,7 @@ private Q_SLOTS:
         firma->IBDatabase->setDatabaseName(td->registryPath());
         firma->IBDatabase->setPassword("quillbank");
         firma->IBDatabase->connect();
-        ctx = Session{};
+        ctx = Session{.services = &services};
         ctx.firma = firma.get();
         ctx.db.dataFolder = td->dataFolder();
         msgs = std::make_unique<ScriptedMessages>(services);

@@ -2,6 +2,7 @@
 
 // Internal helpers around Firebird's OO API; not for windows.
 #include "data/fberror.h"
+#include "data/fbhandle.h"
 
 #include <firebird/Interface.h>
 
@@ -48,6 +49,30 @@ template <typename T> void releaseQuietly(T *&p)
         p->release();
         p = nullptr;
     }
+}
+
+// Ends the object h owns by a call that gives up the reference itself on success (close, free,
+// detach, commit, rollback): end(object, status) with a throwing status. On failure h still
+// owns the object, so the caller decides whether to keep or drop it.
+template <typename T, typename End> void finish(Handle<T> &h, End &&end)
+{
+    if (!h)
+        return;
+    Status st;
+    std::forward<End>(end)(h.get(), &st);
+    h.take();
+}
+
+// The same for destructors and clean-up paths: a failure only drops the reference.
+template <typename T, typename End> void finishQuietly(Handle<T> &h, End &&end) noexcept
+{
+    if (!h)
+        return;
+    try {
+        finish(h, std::forward<End>(end));
+    } catch (...) {
+    }
+    h.reset();
 }
 
 } // namespace fb

@@ -27,7 +27,7 @@ public:
     Firebird::ThrowStatusWrapper &wrapper() { return m_wrapper; }
 
 private:
-    Firebird::IStatus *m_status;
+    Handle<Firebird::IStatus> m_status;
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
@@ -39,15 +39,6 @@ template <typename F> auto guard(F &&f) -> decltype(f())
         return std::forward<F>(f)();
     } catch (const Firebird::FbException &e) {
         throw toError(e);
-    }
-}
-
-// Release helpers that never throw (used from destructors).
-template <typename T> void releaseQuietly(T *&p)
-{
-    if (p) {
-        p->release();
-        p = nullptr;
     }
 }
 

@@ -14,74 +14,33 @@ namespace {
 
 constexpr const char *kEmbeddedConfig = "Providers=Engine12";
 
-// Releases the service handle on every path; detaches when it can.
-class ServiceHandle
-{
-public:
-    explicit ServiceHandle(IService *s) : m_service(s) {}
-    ~ServiceHandle()
-    {
-        if (!m_service)
-            return;
-        try {
-            Status st;
-            m_service->detach(&st);
-            m_service = nullptr;
-        } catch (...) {
-            releaseQuietly(m_service);
-        }
-    }
-    ServiceHandle(const ServiceHandle &) = delete;
-    ServiceHandle &operator=(const ServiceHandle &) = delete;
-    IService *operator->() const { return m_service; }
-
-private:
-    IService *m_service;
-};
-
-IService *attach(const BackupRequest &r)
+Handle<IService> attach(const BackupRequest &r)
 {
     Status st;
-    IXpbBuilder *spb = util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-    IProvider *prov = master()->getDispatcher();
-    IService *svc = nullptr;
-    try {
-        spb->insertString(&st, isc_spb_user_name, r.user.toUtf8().constData());
-        spb->insertString(&st, isc_spb_password, r.password.toUtf8().constData());
-        spb->insertTag(&st, isc_spb_utf8_filename);
-        if (r.server.isEmpty())
-            spb->insertString(&st, isc_spb_config, kEmbeddedConfig);
-        svc = prov->attachServiceManager(&st, serviceManagerName(r.server).toUtf8().constData(),
-                                         spb->getBufferLength(&st), spb->getBuffer(&st));
-    } catch (...) {
-        spb->dispose();
-        prov->release();
-        throw;
-    }
-    spb->dispose();
-    prov->release();
-    return svc;
+    const Handle spb(util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0));
+    spb->insertString(&st, isc_spb_user_name, r.user.toUtf8().constData());
+    spb->insertString(&st, isc_spb_password, r.password.toUtf8().constData());
+    spb->insertTag(&st, isc_spb_utf8_filename);
+    if (r.server.isEmpty())
+        spb->insertString(&st, isc_spb_config, kEmbeddedConfig);
+    const Handle prov(master()->getDispatcher());
+    return Handle(prov->attachServiceManager(&st, serviceManagerName(r.server).toUtf8().constData(),
+                                             spb->getBufferLength(&st), spb->getBuffer(&st)));
 }
 
-void start(ServiceHandle &svc, const BackupRequest &r)
+void start(IService *svc, const BackupRequest &r)
 {
     Status st;
-    IXpbBuilder *spb = util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
-    try {
-        spb->insertTag(&st, isc_action_svc_backup);
-        spb->insertString(&st, isc_spb_dbname, r.database.toUtf8().constData());
-        spb->insertString(&st, isc_spb_bkp_file, r.backupFile.toUtf8().constData());
-        spb->insertTag(&st, isc_spb_verbose);
-        svc->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
-    } catch (...) {
-        spb->dispose();
-        throw;
-    }
-    spb->dispose();
+    const Handle spb(util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0));
+    spb->insertTag(&st, isc_action_svc_backup);
+    spb->insertString(&st, isc_spb_dbname, r.database.toUtf8().constData());
+    spb->insertString(&st, isc_spb_bkp_file, r.backupFile.toUtf8().constData());
+    spb->insertTag(&st, isc_spb_verbose);
+    svc->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
 }
 
 // One isc_info_svc_line answer: the line, or nothing once the output has ended.
-bool nextLine(ServiceHandle &svc, QString &line)
+bool nextLine(IService *svc, QString &line)
 {
     static const unsigned char items[] = {isc_info_svc_line};
     unsigned char buffer[4096];
@@ -126,15 +85,18 @@ void runBackup(const BackupRequest &request, const std::function<void(const QStr
     if (request.server.isEmpty())
         prepareEmbeddedEngine();
     guard([&] {
-        ServiceHandle svc(attach(request));
-        start(svc, request);
+        // On a failure the owner lets go of the service, which ends its attachment too.
+        Handle svc = attach(request);
+        start(svc.get(), request);
         QString line;
-        while (nextLine(svc, line)) {
+        while (nextLine(svc.get(), line)) {
             if (!line.isNull() && onLine)
                 onLine(line);
             if (QCoreApplication::instance())
                 QCoreApplication::processEvents();
         }
+        // The backup is done; a failing detach is not worth reporting.
+        finishQuietly(svc, [](IService *s, auto *st) { s->detach(st); });
     });
 }
 

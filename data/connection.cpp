@@ -16,10 +16,10 @@ namespace {
 
 constexpr const char *kEmbeddedConfig = "Providers=Engine12";
 
-IXpbBuilder *newDpb(Status &st, const QString &server, const QString &user,
-                    const QString &password)
+Handle<IXpbBuilder> newDpb(Status &st, const QString &server, const QString &user,
+                           const QString &password)
 {
-    IXpbBuilder *dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    Handle dpb(util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -68,7 +68,7 @@ Connection::~Connection()
     } catch (...) {
         // A destructor never throws; the attachment is dropped below regardless.
     }
-    releaseQuietly(m_attachment);
+    m_attachment.reset();
     for (Transaction *t : m_transactions)
         t->m_connection = nullptr;
 }
@@ -103,18 +103,10 @@ void Connection::connect()
         prepareEmbeddedEngine();
     guard([&] {
         Status st;
-        IXpbBuilder *dpb = newDpb(st, m_server, m_user, m_password);
-        IProvider *prov = master()->getDispatcher();
-        try {
-            m_attachment = prov->attachDatabase(&st, connectString().toUtf8().constData(),
-                                                dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            prov->release();
-            throw;
-        }
-        dpb->dispose();
-        prov->release();
+        const Handle dpb = newDpb(st, m_server, m_user, m_password);
+        const Handle prov(master()->getDispatcher());
+        m_attachment.reset(prov->attachDatabase(&st, connectString().toUtf8().constData(),
+                                                dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     });
     Q_EMIT connected();
 }
@@ -126,11 +118,7 @@ void Connection::disconnect()
     Q_EMIT aboutToDisconnect();
     for (Transaction *t : m_transactions)
         t->endOnDisconnect();
-    guard([&] {
-        Status st;
-        m_attachment->detach(&st);
-        m_attachment = nullptr;
-    });
+    guard([&] { finish(m_attachment, [](IAttachment *a, auto *st) { a->detach(st); }); });
     Q_EMIT disconnected();
 }
 
@@ -141,25 +129,14 @@ void Connection::createDatabase(const QString &path, const QString &server, cons
         prepareEmbeddedEngine();
     guard([&] {
         Status st;
-        IXpbBuilder *dpb = newDpb(st, server, user, password);
+        const Handle dpb = newDpb(st, server, user, password);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
-        IProvider *prov = master()->getDispatcher();
-        IAttachment *att = nullptr;
-        try {
-            att = prov->createDatabase(&st, connectString(server, path).toUtf8().constData(),
-                                       dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            att->detach(&st);
-        } catch (...) {
-            if (att)
-                att->release();
-            dpb->dispose();
-            prov->release();
-            throw;
-        }
-        dpb->dispose();
-        prov->release();
+        const Handle prov(master()->getDispatcher());
+        Handle att(prov->createDatabase(&st, connectString(server, path).toUtf8().constData(),
+                                        dpb->getBufferLength(&st), dpb->getBuffer(&st)));
+        finish(att, [](IAttachment *a, auto *s) { a->detach(s); });
     });
 }
 
@@ -167,22 +144,18 @@ IAttachment *Connection::attachment() const
 {
     if (!m_attachment)
         throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil: %1").arg(objectName()));
-    return m_attachment;
+    return m_attachment.get();
 }
 
 void Connection::executeImmediate(const QString &sql)
 {
     guard([&] {
         Status st;
-        ITransaction *tra = attachment()->startTransaction(&st, 0, nullptr);
-        try {
-            attachment()->execute(&st, tra, 0, sql.toUtf8().constData(), 3, nullptr, nullptr,
-                                  nullptr, nullptr);
-            tra->commit(&st);
-        } catch (...) {
-            tra->release();
-            throw;
-        }
+        // Dropped without a commit (a failed statement), the transaction rolls back.
+        Handle tra(attachment()->startTransaction(&st, 0, nullptr));
+        attachment()->execute(&st, tra.get(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr,
+                              nullptr, nullptr);
+        finish(tra, [](ITransaction *t, auto *s) { t->commit(s); });
     });
 }
 

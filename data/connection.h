@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fbhandle.h"
+
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -34,7 +36,7 @@ public:
 
     void connect();
     void disconnect();
-    bool isConnected() const { return m_attachment != nullptr; }
+    bool isConnected() const { return bool(m_attachment); }
 
     // The string handed to the client library: "host/port:path" or the path alone.
     QString connectString() const;
@@ -64,7 +66,7 @@ private:
     QString m_server;
     QString m_user = QStringLiteral("SYSDBA");
     QString m_password;
-    Firebird::IAttachment *m_attachment = nullptr;
+    Handle<Firebird::IAttachment> m_attachment;
     std::vector<Transaction *> m_transactions;
 };
 

@@ -1,5 +1,6 @@
 #include "data/dataset.h"
 
+#include "data/connection.h"
 #include "data/fberror.h"
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -92,17 +93,67 @@ Dataset::Dataset(const QString &name, fb::Transaction *transaction, QObject *par
     : QObject(parent), m_transaction(transaction)
 {
     setObjectName(name);
+    // Prepared statements belong to the attachment and go with it.
+    if (fb::Connection *c = transaction ? transaction->connection() : nullptr)
+        connect(c, &fb::Connection::aboutToDisconnect, this, &Dataset::dropStatements);
 }
 
 Dataset::~Dataset() = default;
+
+namespace {
+void setSql(QString &text, std::unique_ptr<Statement> &stmt, const QString &sql)
+{
+    if (text == sql)
+        return;
+    text = sql;
+    stmt.reset();
+}
+} // namespace
+
+void Dataset::setSelectSql(const QString &sql)
+{
+    setSql(m_selectSql, m_selectStmt, sql);
+}
+void Dataset::setInsertSql(const QString &sql)
+{
+    setSql(m_insertSql, m_insertStmt, sql);
+}
+void Dataset::setUpdateSql(const QString &sql)
+{
+    setSql(m_updateSql, m_updateStmt, sql);
+}
+void Dataset::setDeleteSql(const QString &sql)
+{
+    setSql(m_deleteSql, m_deleteStmt, sql);
+}
+void Dataset::setRefreshSql(const QString &sql)
+{
+    setSql(m_refreshSql, m_refreshStmt, sql);
+}
 
 void Dataset::setGenerator(const QString &generator, const QString &keyField)
 {
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (!ident.match(generator).hasMatch())
         throw fb::Error(QStringLiteral("Geçersiz üreteç adı: %1").arg(generator));
+    if (generator != m_generator)
+        m_generatorStmt.reset();
     m_generator = generator;
     m_keyField = keyField.toUpper();
+}
+
+Statement &Dataset::prepared(std::unique_ptr<Statement> &slot, const QString &sql)
+{
+    if (!slot)
+        slot = std::make_unique<Statement>(m_transaction, sql);
+    return *slot;
+}
+
+void Dataset::dropStatements()
+{
+    for (auto *slot : {&m_selectStmt, &m_insertStmt, &m_updateStmt, &m_deleteStmt, &m_refreshStmt,
+                       &m_generatorStmt})
+        slot->reset();
 }
 
 void Dataset::setMaster(Dataset *master)
@@ -156,8 +207,8 @@ QVariant Dataset::resolveParam(const QString &name, bool fromRow, bool masterFir
                                                             : QVariant();
     if (fromRow)
         return {};
-    throw fb::Error(QStringLiteral("%1: \"%2\" parametresinin değeri verilmedi.")
-                    .arg(objectName(), name));
+    throw fb::Error(
+        QStringLiteral("%1: \"%2\" parametresinin değeri verilmedi.").arg(objectName(), name));
 }
 
 void Dataset::bindAll(Statement &st, bool fromRow, bool masterFirst) const
@@ -169,6 +220,7 @@ void Dataset::bindAll(Statement &st, bool fromRow, bool masterFirst) const
 void Dataset::fetchInto(std::vector<Row> &rows, Statement &st)
 {
     fb::rowcodec::Writer w;
+    // A cursor a failed fetch leaves open goes with the statement's next open.
     st.open();
     while (st.fetch()) {
         w.clear();
@@ -191,7 +243,7 @@ void Dataset::load()
     std::vector<Row> rows;
     std::vector<Column> cols;
     {
-        Statement st(m_transaction, m_selectSql);
+        Statement &st = prepared(m_selectStmt, m_selectSql);
         // The master link: a select with :id and a master takes the master's current ID.
         for (const QString &name : st.parameterNames())
             st.setParameter(name, resolveParam(name, false, true));
@@ -218,6 +270,7 @@ void Dataset::load()
 
 void Dataset::close()
 {
+    m_selectStmt.reset();
     if (!isActive())
         return;
     Q_EMIT aboutToReset();
@@ -413,7 +466,8 @@ std::optional<qint64> Dataset::centsAt(int visibleRow, int column) const
     if (!(visibleRow == m_cur && isEditing())) {
         int64_t v;
         int scale;
-        if (fb::rowcodec::scaledAt(m_rows[size_t(storedIndex(visibleRow))].data, column, &v, &scale)) {
+        if (fb::rowcodec::scaledAt(m_rows[size_t(storedIndex(visibleRow))].data, column, &v,
+                                   &scale)) {
             while (scale > 2) {
                 v = (v + (v >= 0 ? 5 : -5)) / 10;
                 --scale;
@@ -489,7 +543,8 @@ void Dataset::startNewRow(int visiblePos)
         post();
     QVariant key;
     if (!m_generator.isEmpty()) {
-        Statement st(m_transaction,
+        Statement &st =
+            prepared(m_generatorStmt,
                      QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
         st.open();
         if (st.fetch())
@@ -547,11 +602,12 @@ void Dataset::post()
 {
     if (!isEditing())
         return;
-    const QString &sql = m_state == State::Insert ? m_insertSql : m_updateSql;
+    const bool inserting = m_state == State::Insert;
+    const QString &sql = inserting ? m_insertSql : m_updateSql;
     if (sql.isEmpty())
         throw fb::Error(QStringLiteral("%1: bu veri kümesi değiştirilemez.").arg(objectName()));
     {
-        Statement st(m_transaction, sql);
+        Statement &st = prepared(inserting ? m_insertStmt : m_updateStmt, sql);
         bindAll(st, true);
         st.execute();
     }
@@ -604,9 +660,10 @@ void Dataset::remove()
     if (!isActive() || m_cur < 0)
         return;
     if (m_deleteSql.isEmpty())
-        throw fb::Error(QStringLiteral("%1: bu veri kümesinden kayıt silinemez.").arg(objectName()));
+        throw fb::Error(
+            QStringLiteral("%1: bu veri kümesinden kayıt silinemez.").arg(objectName()));
     {
-        Statement st(m_transaction, m_deleteSql);
+        Statement &st = prepared(m_deleteStmt, m_deleteSql);
         bindAll(st, true);
         st.execute();
     }
@@ -626,7 +683,7 @@ void Dataset::refresh()
         return;
     std::vector<Row> rows;
     {
-        Statement st(m_transaction, m_refreshSql);
+        Statement &st = prepared(m_refreshStmt, m_refreshSql);
         bindAll(st, true, true);
         fetchInto(rows, st);
     }

@@ -9,13 +9,14 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace fb {
 class Transaction;
 class Statement;
-}
+} // namespace fb
 
 namespace ks {
 
@@ -58,12 +59,13 @@ public:
     Dataset(const QString &name, fb::Transaction *transaction, QObject *parent = nullptr);
     ~Dataset() override;
 
-    // Configuration.
-    void setSelectSql(const QString &sql) { m_selectSql = sql; }
-    void setInsertSql(const QString &sql) { m_insertSql = sql; }
-    void setUpdateSql(const QString &sql) { m_updateSql = sql; }
-    void setDeleteSql(const QString &sql) { m_deleteSql = sql; }
-    void setRefreshSql(const QString &sql) { m_refreshSql = sql; }
+    // Configuration. The statements are prepared on first use and kept until their text
+    // changes or the connection closes.
+    void setSelectSql(const QString &sql);
+    void setInsertSql(const QString &sql);
+    void setUpdateSql(const QString &sql);
+    void setDeleteSql(const QString &sql);
+    void setRefreshSql(const QString &sql);
     const QString &selectSql() const { return m_selectSql; }
     const QString &insertSql() const { return m_insertSql; }
     const QString &updateSql() const { return m_updateSql; }
@@ -131,8 +133,8 @@ public:
 Q_SIGNALS:
     void opened();
     void closed();
-    void scrolled();       // the current row moved (or the rows were replaced)
-    void aboutToReset();   // the row set is about to be replaced
+    void scrolled();     // the current row moved (or the rows were replaced)
+    void aboutToReset(); // the row set is about to be replaced
     void rowsReset();
     void rowInserted(int visibleRow); // after the row is in place
     void rowRemoved(int visibleRow);  // after the row is gone
@@ -162,6 +164,8 @@ private:
     void removeVisible(int visibleRow);
     void setState(State s);
     QVector<QVariant> decodeRow(const QByteArray &data) const;
+    fb::Statement &prepared(std::unique_ptr<fb::Statement> &slot, const QString &sql);
+    void dropStatements();
 
     fb::Transaction *m_transaction;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
@@ -182,6 +186,11 @@ private:
     mutable QVector<QVariant> m_buffer; // values of the row being edited or inserted
     bool m_modified = false;
     bool m_refreshingMaster = false;
+
+    // Prepared once, run in whatever transaction is current. The select is kept while the
+    // dataset is open (details re-run it on every move of the master).
+    std::unique_ptr<fb::Statement> m_selectStmt, m_insertStmt, m_updateStmt, m_deleteStmt,
+        m_refreshStmt, m_generatorStmt;
 };
 
 } // namespace ks

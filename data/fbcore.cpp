@@ -18,12 +18,9 @@ IUtil *util()
     return u;
 }
 
-Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
+Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status.get()) {}
 
-Status::~Status()
-{
-    m_status->dispose();
-}
+Status::~Status() = default;
 
 Error toError(const FbException &e)
 {

@@ -2,6 +2,7 @@
 
 // Internal helpers around Firebird's OO API; not for windows.
 #include "data/fberror.h"
+#include "data/fbhandle.h"
 
 #include <firebird/Interface.h>
 
@@ -26,7 +27,7 @@ public:
     Firebird::ThrowStatusWrapper &wrapper() { return m_wrapper; }
 
 private:
-    Firebird::IStatus *m_status;
+    Handle<Firebird::IStatus> m_status;
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
@@ -41,13 +42,28 @@ template <typename F> auto guard(F &&f) -> decltype(f())
     }
 }
 
-// Release helpers that never throw (used from destructors).
-template <typename T> void releaseQuietly(T *&p)
+// Ends the object h owns by a call that gives up the reference itself on success (close, free,
+// detach, commit, rollback): end(object, status) with a throwing status. On failure h still
+// owns the object, so the caller decides whether to keep or drop it.
+template <typename T, typename End> void finish(Handle<T> &h, End &&end)
 {
-    if (p) {
-        p->release();
-        p = nullptr;
+    if (!h)
+        return;
+    Status st;
+    std::forward<End>(end)(h.get(), &st);
+    h.take();
+}
+
+// The same for destructors and clean-up paths: a failure only drops the reference.
+template <typename T, typename End> void finishQuietly(Handle<T> &h, End &&end) noexcept
+{
+    if (!h)
+        return;
+    try {
+        finish(h, std::forward<End>(end));
+    } catch (...) {
     }
+    h.reset();
 }
 
 } // namespace fb

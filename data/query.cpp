@@ -1,7 +1,9 @@
 #include "data/query.h"
 
+#include "data/connection.h"
 #include "data/fberror.h"
 #include "data/statement.h"
+#include "data/transaction.h"
 
 namespace ks {
 
@@ -9,6 +11,18 @@ Query::Query(const QString &name, fb::Transaction *transaction, QObject *parent)
     : QObject(parent), m_transaction(transaction)
 {
     setObjectName(name);
+    if (fb::Connection *c = transaction ? transaction->connection() : nullptr)
+        connect(c, &fb::Connection::aboutToDisconnect, this, [this] { m_stmt.reset(); });
+}
+
+Query::~Query() = default;
+
+void Query::setSql(const QString &sql)
+{
+    if (sql == m_sql)
+        return;
+    m_sql = sql;
+    m_stmt.reset();
 }
 
 void Query::setParameter(const QString &name, const QVariant &value)
@@ -20,7 +34,9 @@ void Query::execute()
 {
     if (m_sql.isEmpty())
         throw fb::Error(QStringLiteral("%1: sorgu cümlesi yok.").arg(objectName()));
-    fb::Statement st(m_transaction, m_sql);
+    if (!m_stmt)
+        m_stmt = std::make_unique<fb::Statement>(m_transaction, m_sql);
+    fb::Statement &st = *m_stmt;
     for (const QString &name : st.parameterNames()) {
         if (!m_params.contains(name))
             throw fb::Error(QStringLiteral("%1: \"%2\" parametresinin değeri verilmedi.")

@@ -18,7 +18,7 @@ namespace fb {
 
 namespace {
 
-constexpr int kOctets = 1; // character set OCTETS: binary text
+constexpr int kOctets = 1;                   // character set OCTETS: binary text
 constexpr qint64 kJulianOfIscZero = 2400001; // 17 Nov 1858, day 0 of ISC_DATE
 
 int64_t pow10(int n)
@@ -72,21 +72,16 @@ QByteArray readBlob(Transaction *t, BlobRef ref)
     QByteArray out;
     guard([&] {
         Status st;
-        IBlob *blob = t->connection()->attachment()->openBlob(&st, t->handle(), &id, 0, nullptr);
-        try {
-            char buf[16384];
-            for (;;) {
-                unsigned got = 0;
-                const int rc = blob->getSegment(&st, sizeof buf, buf, &got);
-                if (rc == IStatus::RESULT_NO_DATA)
-                    break;
-                out.append(buf, got);
-            }
-            blob->close(&st);
-        } catch (...) {
-            blob->release();
-            throw;
+        Handle blob(t->connection()->attachment()->openBlob(&st, t->handle(), &id, 0, nullptr));
+        char buf[16384];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&st, sizeof buf, buf, &got);
+            if (rc == IStatus::RESULT_NO_DATA)
+                break;
+            out.append(buf, got);
         }
+        finish(blob, [](IBlob *b, auto *s) { b->close(s); });
     });
     return out;
 }
@@ -102,18 +97,28 @@ Statement::Statement(Transaction *transaction, const QString &sql)
     IAttachment *att = transaction->connection()->attachment();
     guard([&] {
         Status st;
-        m_stmt = att->prepare(&st, transaction->handle(), 0, parsed.sql.toUtf8().constData(), 3,
-                              IStatement::PREPARE_PREFETCH_METADATA);
-        m_inMeta = m_stmt->getInputMetadata(&st);
-        m_outMeta = m_stmt->getOutputMetadata(&st);
+        // Members own what is got here: a failure further on releases it all as the
+        // constructor unwinds.
+        m_stmt.reset(att->prepare(&st, transaction->handle(), 0, parsed.sql.toUtf8().constData(), 3,
+                                  IStatement::PREPARE_PREFETCH_METADATA));
+        m_inMeta.reset(m_stmt->getInputMetadata(&st));
+        m_outMeta.reset(m_stmt->getOutputMetadata(&st));
         m_inBuf.assign(m_inMeta->getMessageLength(&st), 0);
         m_outBuf.assign(m_outMeta->getMessageLength(&st), 0);
+        const unsigned inCount = m_inMeta->getCount(&st);
+        for (unsigned i = 0; i < inCount; ++i)
+            m_in.push_back(InSlot{m_inMeta->getType(&st, i) & ~1u, m_inMeta->getOffset(&st, i),
+                                  m_inMeta->getNullOffset(&st, i), m_inMeta->getLength(&st, i),
+                                  m_inMeta->getScale(&st, i)});
         const unsigned n = m_outMeta->getCount(&st);
         QSet<QString> used;
         for (unsigned i = 0; i < n; ++i) {
-            OutSlot s{m_outMeta->getType(&st, i) & ~1u, m_outMeta->getOffset(&st, i),
-                      m_outMeta->getNullOffset(&st, i), m_outMeta->getLength(&st, i),
-                      m_outMeta->getScale(&st, i), m_outMeta->getSubType(&st, i),
+            OutSlot s{m_outMeta->getType(&st, i) & ~1u,
+                      m_outMeta->getOffset(&st, i),
+                      m_outMeta->getNullOffset(&st, i),
+                      m_outMeta->getLength(&st, i),
+                      m_outMeta->getScale(&st, i),
+                      m_outMeta->getSubType(&st, i),
                       static_cast<int>(m_outMeta->getCharSet(&st, i))};
             m_out.push_back(s);
             Column c;
@@ -133,38 +138,12 @@ Statement::Statement(Transaction *transaction, const QString &sql)
     });
 }
 
-Statement::Statement(Statement &&o) noexcept
-    : m_transaction(o.m_transaction), m_sql(std::move(o.m_sql)),
-      m_paramNames(std::move(o.m_paramNames)), m_params(std::move(o.m_params)),
-      m_stmt(std::exchange(o.m_stmt, nullptr)), m_inMeta(std::exchange(o.m_inMeta, nullptr)),
-      m_outMeta(std::exchange(o.m_outMeta, nullptr)),
-      m_cursor(std::exchange(o.m_cursor, nullptr)), m_inBuf(std::move(o.m_inBuf)),
-      m_outBuf(std::move(o.m_outBuf)), m_columns(std::move(o.m_columns)), m_out(std::move(o.m_out))
-{
-}
+Statement::Statement(Statement &&) noexcept = default;
 
 Statement::~Statement()
 {
-    if (m_cursor) {
-        try {
-            Status st;
-            m_cursor->close(&st);
-            m_cursor = nullptr;
-        } catch (...) {
-            releaseQuietly(m_cursor);
-        }
-    }
-    releaseQuietly(m_inMeta);
-    releaseQuietly(m_outMeta);
-    if (m_stmt) {
-        try {
-            Status st;
-            m_stmt->free(&st);
-            m_stmt = nullptr;
-        } catch (...) {
-            releaseQuietly(m_stmt);
-        }
-    }
+    finishQuietly(m_cursor, [](IResultSet *r, auto *st) { r->close(st); });
+    finishQuietly(m_stmt, [](IStatement *s, auto *st) { s->free(st); });
 }
 
 bool Statement::hasParameter(const QString &name) const
@@ -196,13 +175,12 @@ int Statement::columnIndex(const QString &name) const
 
 void Statement::writeParam(int i, const QVariant &v)
 {
-    Status st;
-    const unsigned idx = unsigned(i);
-    const unsigned type = m_inMeta->getType(&st, idx) & ~1u;
-    const unsigned off = m_inMeta->getOffset(&st, idx);
-    const unsigned nullOff = m_inMeta->getNullOffset(&st, idx);
-    const unsigned len = m_inMeta->getLength(&st, idx);
-    const int scale = m_inMeta->getScale(&st, idx);
+    const InSlot &slot = m_in.at(size_t(i));
+    const unsigned type = slot.type;
+    const unsigned off = slot.offset;
+    const unsigned nullOff = slot.nullOffset;
+    const unsigned len = slot.length;
+    const int scale = slot.scale;
     unsigned char *data = m_inBuf.data() + off;
     auto *nullFlag = reinterpret_cast<short *>(m_inBuf.data() + nullOff);
     if (!v.isValid() || v.isNull()) {
@@ -212,7 +190,8 @@ void Statement::writeParam(int i, const QVariant &v)
     *nullFlag = 0;
     const QString name = m_paramNames.value(i);
     auto bad = [&] {
-        return Error(QStringLiteral("\"%1\" parametresine geçersiz değer: %2").arg(name, v.toString()));
+        return Error(
+            QStringLiteral("\"%1\" parametresine geçersiz değer: %2").arg(name, v.toString()));
     };
     bool ok = true;
     switch (type) {
@@ -296,7 +275,8 @@ void Statement::writeParam(int i, const QVariant &v)
         break;
     }
     case SQL_TIMESTAMP: {
-        const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        const QDateTime dt =
+            v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
         if (!dt.isValid())
             throw bad();
         ISC_TIMESTAMP x;
@@ -319,23 +299,18 @@ void Statement::writeParam(int i, const QVariant &v)
             std::memcpy(data, &id, sizeof id);
             break;
         }
-        const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
-                                                                    : v.toString().toUtf8();
+        const QByteArray bytes =
+            v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         guard([&] {
             Status bst;
             ISC_QUAD id;
-            IBlob *blob = m_transaction->connection()->attachment()->createBlob(
-                &bst, m_transaction->handle(), &id, 0, nullptr);
-            try {
-                for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
-                    const auto n = static_cast<unsigned>(qMin<qsizetype>(32768, bytes.size() - pos));
-                    blob->putSegment(&bst, n, bytes.constData() + pos);
-                }
-                blob->close(&bst);
-            } catch (...) {
-                blob->release();
-                throw;
+            Handle blob(m_transaction->connection()->attachment()->createBlob(
+                &bst, m_transaction->handle(), &id, 0, nullptr));
+            for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+                const auto n = static_cast<unsigned>(qMin<qsizetype>(32768, bytes.size() - pos));
+                blob->putSegment(&bst, n, bytes.constData() + pos);
             }
+            finish(blob, [](IBlob *b, auto *s) { b->close(s); });
             std::memcpy(data, &id, sizeof id);
         });
         break;
@@ -361,19 +336,20 @@ void Statement::execute()
     guard([&] {
         Status st;
         const bool hasOut = !m_columns.empty();
-        m_stmt->execute(&st, m_transaction->handle(), m_inMeta, m_inBuf.data(),
-                        hasOut ? m_outMeta : nullptr, hasOut ? m_outBuf.data() : nullptr);
+        m_stmt->execute(&st, m_transaction->handle(), m_inMeta.get(), m_inBuf.data(),
+                        hasOut ? m_outMeta.get() : nullptr, hasOut ? m_outBuf.data() : nullptr);
     });
 }
 
 void Statement::open()
 {
-    close();
+    // A cursor left from an earlier run (a fetch that failed) is of no use any more.
+    finishQuietly(m_cursor, [](IResultSet *r, auto *st) { r->close(st); });
     bindInputs();
     guard([&] {
         Status st;
-        m_cursor = m_stmt->openCursor(&st, m_transaction->handle(), m_inMeta, m_inBuf.data(),
-                                      m_outMeta, 0);
+        m_cursor.reset(m_stmt->openCursor(&st, m_transaction->handle(), m_inMeta.get(),
+                                          m_inBuf.data(), m_outMeta.get(), 0));
     });
 }
 
@@ -391,11 +367,9 @@ void Statement::close()
 {
     if (!m_cursor)
         return;
-    guard([&] {
-        Status st;
-        m_cursor->close(&st);
-        m_cursor = nullptr;
-    });
+    // The cursor is gone from the statement either way; a failed close still releases it.
+    Handle cursor = std::move(m_cursor);
+    guard([&] { finish(cursor, [](IResultSet *r, auto *st) { r->close(st); }); });
 }
 
 void Statement::encodeRow(rowcodec::Writer &w) const

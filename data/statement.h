@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/fbhandle.h"
 #include "data/rowcodec.h"
 
 #include <QString>
@@ -18,7 +19,9 @@ namespace fb {
 class Transaction;
 
 // One prepared statement with ":name" parameters on a transaction. Move-only; releases what
-// it holds and never throws from its destructor.
+// it holds and never throws from its destructor. Prepared statements belong to the attachment:
+// each execute or open runs in the transaction's current handle, so a statement stays usable
+// across commits and rollbacks (a new transaction starts on its next use).
 class Statement
 {
 public:
@@ -49,6 +52,8 @@ public:
     QVariant value(int column) const;
 
     Transaction *transaction() const { return m_transaction; }
+    // The text as given, with ":name" parameters.
+    const QString &sql() const { return m_sql; }
 
     static QString readTextBlob(Transaction *t, BlobRef ref);
     static QByteArray readBinaryBlob(Transaction *t, BlobRef ref);
@@ -61,10 +66,10 @@ private:
     QString m_sql;
     QStringList m_paramNames;
     std::vector<QVariant> m_params;
-    Firebird::IStatement *m_stmt = nullptr;
-    Firebird::IMessageMetadata *m_inMeta = nullptr;
-    Firebird::IMessageMetadata *m_outMeta = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
+    Handle<Firebird::IStatement> m_stmt;
+    Handle<Firebird::IMessageMetadata> m_inMeta;
+    Handle<Firebird::IMessageMetadata> m_outMeta;
+    Handle<Firebird::IResultSet> m_cursor;
     std::vector<unsigned char> m_inBuf;
     std::vector<unsigned char> m_outBuf;
     std::vector<Column> m_columns;
@@ -74,6 +79,12 @@ private:
         int scale, subType, charSet;
     };
     std::vector<OutSlot> m_out;
+    struct InSlot
+    {
+        unsigned type, offset, nullOffset, length;
+        int scale;
+    };
+    std::vector<InSlot> m_in; // read once at prepare; a statement is bound many times
 };
 
 } // namespace fb

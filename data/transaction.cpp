@@ -8,9 +8,9 @@ using namespace Firebird;
 namespace fb {
 
 Transaction::Transaction(const QString &name, Connection *connection, QObject *parent)
-    : QObject(parent), m_connection(connection),
-      m_tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, isc_tpb_read_committed,
-            isc_tpb_rec_version}
+    : QObject(parent),
+      m_connection(connection), m_tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_nowait,
+                                      isc_tpb_read_committed, isc_tpb_rec_version}
 {
     setObjectName(name);
     m_connection->addTransaction(this);
@@ -38,22 +38,18 @@ ITransaction *Transaction::handle()
         IAttachment *att = m_connection->attachment();
         guard([&] {
             Status st;
-            m_handle = att->startTransaction(&st, static_cast<unsigned>(m_tpb.size()),
-                                             m_tpb.data());
+            m_handle.reset(
+                att->startTransaction(&st, static_cast<unsigned>(m_tpb.size()), m_tpb.data()));
         });
     }
-    return m_handle;
+    return m_handle.get();
 }
 
 void Transaction::commit()
 {
     if (!m_handle)
         return;
-    guard([&] {
-        Status st;
-        m_handle->commit(&st);
-        m_handle = nullptr;
-    });
+    guard([&] { finish(m_handle, [](ITransaction *t, auto *st) { t->commit(st); }); });
     ++m_generation;
     Q_EMIT committed();
 }
@@ -62,11 +58,7 @@ void Transaction::rollback()
 {
     if (!m_handle)
         return;
-    guard([&] {
-        Status st;
-        m_handle->rollback(&st);
-        m_handle = nullptr;
-    });
+    guard([&] { finish(m_handle, [](ITransaction *t, auto *st) { t->rollback(st); }); });
     ++m_generation;
     Q_EMIT rolledBack();
 }
@@ -101,7 +93,7 @@ void Transaction::endOnDisconnect()
 
 void Transaction::releaseHandle()
 {
-    releaseQuietly(m_handle);
+    m_handle.reset();
 }
 
 } // namespace fb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/fbhandle.h"
+
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -25,7 +27,7 @@ public:
     Connection *connection() const { return m_connection; }
     void setParameters(std::vector<unsigned char> tpb) { m_tpb = std::move(tpb); }
 
-    bool isActive() const { return m_handle != nullptr; }
+    bool isActive() const { return bool(m_handle); }
     Firebird::ITransaction *handle(); // starts the transaction when none is active
 
     void commit();
@@ -47,7 +49,7 @@ private:
 
     Connection *m_connection;
     std::vector<unsigned char> m_tpb;
-    Firebird::ITransaction *m_handle = nullptr;
+    Handle<Firebird::ITransaction> m_handle;
     quint64 m_generation = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "app/mainwindowcommands.h"
 #include "data/session.h"
 #include "platform/errorhandler.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 #include "startup/programstart.h"
 
@@ -11,10 +12,12 @@
 int main(int argc, char **argv)
 {
     ks::GuardedApplication app(argc, argv);
-    ks::initialiseApplication(app);
+    // The desktop's boxes, dialogs, clock and wait cursor, handed to every window.
+    ks::Services services;
     ks::TFrm_DataModule_Rapor *rapor = nullptr;
     std::optional<ks::AppContext> ctx;
     ks::ProgramStart start;
+    start.services = &services;
     start.createReportModule = [&rapor](ks::Session &session) -> std::unique_ptr<QObject> {
         auto module = std::make_unique<ks::TFrm_DataModule_Rapor>(session);
         rapor = module.get();

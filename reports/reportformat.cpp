@@ -11,8 +11,9 @@ namespace ks::fmt {
 
 namespace {
 
-// 18 significant digits of |value|, as the Delphi runtime expands a float
-// before rounding it to what a format asks for.
+// The decimal digits of |value| before a format rounds it: fifteen significant digits below
+// 1e12, so a value that reads 1,005 rounds as it reads, as the screen rounds it
+// (formatAmount); above that the binary value's own digits.
 DecimalDigits expand(double value)
 {
     DecimalDigits d;
@@ -20,7 +21,8 @@ DecimalDigits expand(double value)
     if (value == 0 || !std::isfinite(value))
         return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+    const double a = std::fabs(value);
+    std::snprintf(buf, sizeof buf, "%.*e", a < 1e12 ? 14 : 17, a);
     QString digits;
     int i = 0;
     for (; buf[i] && buf[i] != 'e'; ++i) {

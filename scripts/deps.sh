@@ -8,7 +8,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libfreexl-dev libsodium-dev libicu-dev
   fonts-dejavu-core fonts-liberation2
-  poppler-utils
+  poppler-utils clang-format
 )
 
 missing=()

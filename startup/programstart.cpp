@@ -38,6 +38,7 @@ int runProgram(QApplication &app, const ProgramStart &start)
     // The connection aliases an older database component kept in the registry do not
     // exist here: every connection takes its parameters from Db_Ayar.ini and the registry.
     Session ctx;
+    ctx.services = start.services;
     auto firma = std::make_unique<TFrm_DataModule_Firma>();
     auto data = std::make_unique<TFrm_DataModule>();
     ctx.firma = firma.get();

@@ -11,6 +11,7 @@ namespace ks {
 
 struct Session;
 class CredentialStore;
+class Services;
 
 struct ProgramStart
 {
@@ -20,11 +21,13 @@ struct ProgramStart
     // Creates the report data module after the two database modules;
     // the object returned is kept until the program ends. Optional.
     std::function<std::unique_ptr<QObject>(Session &)> createReportModule;
+    // Handed to every window; null means the desktop's own.
+    Services *services = nullptr;
     // Where the remembered password is kept; null means the desktop's credential store.
     CredentialStore *credentials = nullptr;
 };
 
-// The program's title, the Turkish texts of Qt's own dialogs.
+// The program's title, the Turkish texts of Qt's own dialogs. runProgram() calls it.
 void initialiseApplication(QApplication &app);
 
 // Runs the program: the data modules, the sign-in window, then the message loop for as

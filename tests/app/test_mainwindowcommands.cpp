@@ -3,6 +3,8 @@
 #include "admin/cari_kart.h"
 #include "app/appcontext.h"
 #include "app/mainwindowcommands.h"
+#include "app/reportmenu.h"
+#include "reports/reportcommands.h"
 #include "reports/DtModulRapor.h"
 #include "reports/TanimliRapor.h"
 #include "reports/amountwords.h"
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTimer>
 #include <optional>
 
@@ -106,6 +109,57 @@ private Q_SLOTS:
             QVERIFY2(pages >= 1, name);
         }
         QVERIFY(f.msgs->shown().isEmpty());
+    }
+
+    void everyCommandIdIsAttachedToItsComponent()
+    {
+        TFRMANAFORM &w = f.open();
+        for (CommandId id : allCommandIds())
+            QVERIFY2(!w.hasCommand(id), qPrintable(componentName(id)));
+        connectMainWindowCommands(w, *app);
+        QStringList components;
+        for (CommandId id : allCommandIds()) {
+            const QString name = componentName(id);
+            QVERIFY2(!components.contains(name), qPrintable(name)); // one component, one id
+            components << name;
+            QVERIFY2(w.hasCommand(id), qPrintable(name));
+            // Each id names a menu item or a button of the window.
+            QObject *c = w.findChild<QObject *>(name);
+            QVERIFY2(c, qPrintable(name));
+            if (auto *a = qobject_cast<QAction *>(c))
+                QVERIFY2(a->isEnabled(), qPrintable(name));
+        }
+        // Every layout and every report has its id.
+        for (const NoteLayout &l : noteLayouts())
+            QCOMPARE(componentName(*noteLayoutCommand(l.code)), l.objectName);
+        for (const ReportMenuItem &r : reportMenuItems())
+            QCOMPARE(componentName(reportCommandId(r.command)), r.objectName);
+    }
+
+    void aCommandWithoutItsComponentIsRefused()
+    {
+        TFRMANAFORM &w = f.open();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 w.setListCommand(QStringLiteral("dxBarButton999"), [] {}));
+        QVERIFY(!w.hasCommand(QStringLiteral("dxBarButton999")));
+    }
+
+    void dueNotesReportShowsTheDueTabFirst()
+    {
+        f.seedNoteFile(QStringLiteral("Vadesi Gelen"), {100});
+        QDir(f.program->path()).mkpath(QStringLiteral("Rapor"));
+        QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Vadesi_Gelenler.fr3"),
+                            f.program->path() + QStringLiteral("/Rapor/Vadesi_Gelenler.fr3")));
+        TFRMANAFORM &w = f.open();
+        connectMainWindowCommands(w, *app);
+        QCOMPARE(w.lowerPages()->currentIndex(), int(TFRMANAFORM::LowerPage::NoteFiles));
+        int tabWhenShown = -1;
+        whenModal<ReportPreview>(
+            [&](ReportPreview *) { tabWhenShown = w.lowerPages()->currentIndex(); });
+        w.runCommand(CommandId::DueNotesReport);
+        QCOMPARE(tabWhenShown, int(TFRMANAFORM::LowerPage::DueNotes));
+        QCOMPARE(w.lowerPages()->currentWidget()->objectName(), QStringLiteral("cxTabSheet5"));
+        QCOMPARE(rapor->Fr_Vadesi_Gelen.dataset(), f.dm->Tbl_Vadesi_Gelen);
     }
 
     void templateChooserPrintsTheChosenTemplate()

@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "platform/formats.h"
 #include "reports/reportformat.h"
 
 #include <QTest>
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void formatDateTime();
     void displayText_data();
     void displayText();
+    void screenAndPrintRoundAlike_data();
+    void screenAndPrintRoundAlike();
 };
 
 void TestReportFormat::generalText_data()
@@ -58,7 +61,8 @@ void TestReportFormat::formatFloat_data()
     QTest::newRow("footer") << u",0.00"_s << 1000000.0 << u"1.000.000,00"_s;
     QTest::newRow("hash mask") << u"#,##0.00"_s << 0.5 << u"0,50"_s;
     QTest::newRow("half away from zero") << u"0.00"_s << 0.125 << u"0,13"_s;
-    QTest::newRow("binary below half") << u"0.00"_s << 2.675 << u"2,67"_s;
+    // As it reads, the way the screen rounds it (the binary value is a hair below half).
+    QTest::newRow("reads as half") << u"0.00"_s << 2.675 << u"2,68"_s;
     QTest::newRow("optional decimals") << u"0.##"_s << 2.5 << u"2,5"_s;
     QTest::newRow("no digits for zero") << u"#"_s << 0.0 << u""_s;
     QTest::newRow("leading zeros") << u"0000"_s << 42.0 << u"0042"_s;
@@ -158,6 +162,30 @@ void TestReportFormat::displayText()
     QFETCH(QVariant, value);
     QFETCH(QString, text);
     QCOMPARE(fmt::displayText(value), text);
+}
+
+void TestReportFormat::screenAndPrintRoundAlike_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half kuruş up") << 1.005 << u"1,01"_s;
+    QTest::newRow("half kuruş negative") << -1.005 << u"-1,01"_s;
+    QTest::newRow("reads as half") << 2.675 << u"2,68"_s;
+    QTest::newRow("1,015") << 1.015 << u"1,02"_s;
+    QTest::newRow("below half") << 1.0049 << u"1,00"_s;
+    QTest::newRow("thousands") << 1234567.895 << u"1.234.567,90"_s;
+    QTest::newRow("large") << 99999999999.995 << u"100.000.000.000,00"_s;
+    QTest::newRow("zero") << 0.0 << u"0,00"_s;
+}
+
+// One rounding rule: what the grid shows is what the paper says.
+void TestReportFormat::screenAndPrintRoundAlike()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(ks::formatAmountPlain(value), shown);
+    QCOMPARE(fmt::formatFloat(u",0.00"_s, value), shown);
+    QCOMPARE(fmt::formatFloat(u"#,##0.00"_s, value), shown);
 }
 
 QTEST_GUILESS_MAIN(TestReportFormat)

@@ -231,11 +231,16 @@ public:
         return line;
     }
 
-    // Escape belongs to the window (it closes it), not to the cell editor.
+    // Escape belongs to the window (it closes it), not to the cell editor. Enter goes on to
+    // the grid, which writes the cell at once; a second, queued write would find the editor
+    // already gone.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape)
+            return false;
+        if (event->type() == QEvent::KeyPress &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return false;
         return CellDelegate::eventFilter(watched, event);
     }

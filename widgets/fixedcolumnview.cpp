@@ -43,6 +43,8 @@ private:
 
 FixedColumnView::FixedColumnView(QWidget *parent) : QTableView(parent)
 {
+    // The band is measured in pixels, so the rest scrolls by pixels too.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_fixed = new Overlay(this);
     m_fixed->setFocusPolicy(Qt::NoFocus);
     m_fixed->setFrameShape(QFrame::NoFrame);
@@ -159,10 +161,21 @@ void FixedColumnView::afterEdit(QAbstractItemDelegate::EndEditHint hint)
 
 void FixedColumnView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (isFixedColumn(index.column()))
+    if (isFixedColumn(index.column())) {
         m_fixed->scrollTo(index, hint);
-    else
-        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    keepClearOfBand(index);
+}
+
+void FixedColumnView::keepClearOfBand(const QModelIndex &index)
+{
+    // A cell scrolled into view may still lie under the band; its left edge matters most.
+    const int band = fixedBandWidth();
+    const int left = visualRect(index).left();
+    if (index.isValid() && index.column() > m_last && left < band)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - band);
 }
 
 bool FixedColumnView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -197,13 +210,7 @@ void FixedColumnView::resizeEvent(QResizeEvent *event)
 QModelIndex FixedColumnView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(action, modifiers);
-    // Keep the current cell out from under the fixed band.
-    const int fixedWidth = fixedBandWidth();
-    if (current.isValid() && current.column() > m_last &&
-        visualRect(current).topLeft().x() < fixedWidth) {
-        const int shift = visualRect(current).topLeft().x() - fixedWidth;
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
-    }
+    keepClearOfBand(current);
     return current;
 }
 

@@ -19,7 +19,8 @@ public:
 // A table whose left band of columns stays in place while the rest scrolls: a second view
 // over the same model lies on top of the fixed columns. Editing of those columns happens in
 // the overlay, and the keyboard always stays with the main view. After an edit Tab edits the
-// next cell (wrapping to the next row); Enter only moves to it.
+// next cell (wrapping to the next row); Enter only moves to it. Columns left of the band are
+// to be hidden; the rest scrolls by pixels.
 class FixedColumnView : public QTableView
 {
     Q_OBJECT
@@ -41,10 +42,10 @@ public:
     // Writes (or drops) the value of an editor open in either part and closes it.
     void finishEditing(bool commit);
 
+    using QTableView::edit;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
 protected:
-    using QTableView::edit;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -57,6 +58,7 @@ private:
 
     void afterEdit(QAbstractItemDelegate::EndEditHint hint);
     void updateFixedColumns();
+    void keepClearOfBand(const QModelIndex &index);
     int fixedBandWidth() const;
     void placeOverlay();
 

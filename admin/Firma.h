@@ -1,13 +1,11 @@
 #pragma once
 
+#include "widgets/recordgrid.h"
+
 #include <QDateTime>
 #include <QDialog>
-#include <QFrame>
 #include <QStringList>
-#include <QVector>
-#include <functional>
 
-class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -20,63 +18,6 @@ namespace ks {
 
 struct Session;
 class Dataset;
-
-// The vertical grid of the two registry windows: one caption and one editor per field of
-// the dataset's current row. Editors write into the dataset as the user types (putting the
-// row into edit state first); Enter and Tab go to the next shown row. Password rows never
-// write and never show what is stored: the window reads the typed text itself.
-class RecordGrid : public QFrame
-{
-    Q_OBJECT
-public:
-    enum class Kind { Text, Masked, Memo, ReadOnly, Password, Check };
-    struct Row
-    {
-        QString name; // component name of the row
-        QString caption;
-        QString field;
-        Kind kind = Kind::Text;
-        bool shown = true;
-        bool redCaption = false;
-        QString mask = {}; // Qt input mask for Masked
-    };
-
-    explicit RecordGrid(QWidget *parent = nullptr);
-
-    void addRow(const Row &row);
-    void finish(); // after the last row
-    void setDataset(Dataset *dataset);
-    void reload(); // editors from the current row
-
-    QStringList fields() const;
-    QWidget *editor(const QString &field) const;
-    QLabel *captionLabel(const QString &field) const;
-    bool isShown(const QString &field) const;
-    QString text(const QString &field) const; // what the editor shows
-    // Focuses the row's editor with its text selected, ready for typing.
-    void focusField(const QString &field);
-
-Q_SIGNALS:
-    void edited(const QString &field);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    struct Entry
-    {
-        Row row;
-        QLabel *label;
-        QWidget *editor;
-    };
-    int indexOf(const QString &field) const;
-    void write(int index, const QVariant &value);
-    void focusNext(int from);
-
-    QVector<Entry> m_entries;
-    Dataset *m_ds = nullptr;
-    bool m_loading = false;
-};
 
 // "Şirket Bilgisi": the companies of the registry, each with its own data database copied
 // from the empty template Bos_Data/DATA.FDB of the data folder.
@@ -107,7 +48,6 @@ public:
     RecordGrid *grid() const { return m_grid; }
     QTableView *list() const { return m_list; }
     QTabWidget *pages() const { return m_pages; }
-
 
     void done(int result) override;
 

@@ -1,14 +1,15 @@
 #include "admin/Kullanici.h"
 
 #include "admin/Firma.h"
-#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
-#include "platform/services.h"
 #include "platform/passwordhash.h"
+#include "platform/services.h"
+#include "widgets/recordgrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -235,8 +236,8 @@ bool TFrm_Kullanici::refuseWhileEditing()
 {
     if (!m_editing)
         return false;
-    servicesOf(this).messages().inform(this, u"Açık bir kullanıcı kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s,
-                      u"Bilgi"_s);
+    servicesOf(this).messages().inform(
+        this, u"Açık bir kullanıcı kaydı var. Önce Kaydet ya da Vazgeç seçiniz."_s, u"Bilgi"_s);
     return true;
 }
 
@@ -265,7 +266,8 @@ void TFrm_Kullanici::changeUser()
     if (refuseWhileEditing())
         return;
     if (m_ds->isEmpty()) {
-        servicesOf(this).messages().inform(this, u"Değiştirilecek kullanici kaydı bulunamadı !"_s, u"Bilgi"_s);
+        servicesOf(this).messages().inform(this, u"Değiştirilecek kullanici kaydı bulunamadı !"_s,
+                                           u"Bilgi"_s);
         return;
     }
     m_pages->setCurrentIndex(1);
@@ -300,7 +302,8 @@ void TFrm_Kullanici::saveUser()
         const bool noPassword =
             passwordEditor()->text().isEmpty() && m_ds->value(u"SIFRE"_s).toString().isEmpty();
         if (m_ds->recNo() < 0 || isBlank(m_ds->value(u"KULLANICI_ADI"_s)) || noPassword) {
-            servicesOf(this).messages().inform(this, u"Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"_s, u"Bilgi"_s);
+            servicesOf(this).messages().inform(this, u"Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"_s,
+                                               u"Bilgi"_s);
             m_grid->focusField(u"KULLANICI_ADI"_s);
             return;
         }
@@ -336,11 +339,12 @@ void TFrm_Kullanici::deleteUser()
     if (refuseWhileEditing())
         return;
     if (m_ds->recordCount() < 2) {
-        servicesOf(this).messages().inform(this, u"Tek Kullanıcıda Silme İşlemi Yapılamaz !"_s, u"Bilgi"_s);
+        servicesOf(this).messages().inform(this, u"Tek Kullanıcıda Silme İşlemi Yapılamaz !"_s,
+                                           u"Bilgi"_s);
         return;
     }
-    if (servicesOf(this).messages().ask(this, u"Kullanıcı kaydını silmek istiyor musunuz ?"_s, u"Bilgi"_s,
-                       Messages::Warning) != Messages::Yes)
+    if (servicesOf(this).messages().ask(this, u"Kullanıcı kaydını silmek istiyor musunuz ?"_s,
+                                        u"Bilgi"_s, Messages::Warning) != Messages::Yes)
         return;
     // Left in the registry transaction: the next save (here or in the company window)
     // makes it permanent, a "Vazgeç" brings the user back.
@@ -353,8 +357,9 @@ void TFrm_Kullanici::closeWindow()
         return;
     const bool closed = runGuarded(this, [this] {
         if (m_ds->isActive() && m_ds->state() != Dataset::State::Browse) {
-            if (servicesOf(this).messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
-                               u"Onay"_s, Messages::Information) == Messages::Yes) {
+            if (servicesOf(this).messages().ask(
+                    this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s, u"Onay"_s,
+                    Messages::Information) == Messages::Yes) {
                 storeTypedPassword();
                 m_ds->post();
                 m_ctx.firma->IBTransaction->commitRetaining();

@@ -2,23 +2,21 @@
 
 #include "admin/cariexcel.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/services.h"
+#include "widgets/fixedcolumnview.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,7 +49,8 @@ enum Column {
     ColNotes,
     ColCount
 };
-constexpr int kFixedFirst = ColName; // the left band: "Borçlu Adı" and "T.C. No"
+// The left band that stays in place: "Borçlu Adı" and "T.C. No" (ID, left of it, is hidden).
+constexpr int kFixedFirst = ColName;
 constexpr int kFixedLast = ColTcNo;
 
 // Text editors sized to their column, and the remarks as a memo that drops down.
@@ -117,200 +116,6 @@ private:
 
 } // namespace
 
-// Sorting by ID; an edit the database refuses is reported instead of escaping the view.
-class GuardedSortProxy : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        bool ok = false;
-        runGuarded(nullptr, [&] { ok = QSortFilterProxyModel::setData(index, value, role); });
-        return ok;
-    }
-};
-
-// The left band stays in place while the rest scrolls: a second view over the same model
-// lies on top of the fixed columns. Editing of those columns happens in the overlay, and
-// the keyboard always stays with the main view.
-class RegisterView : public QTableView
-{
-public:
-    explicit RegisterView(QWidget *parent) : QTableView(parent) { m_fixed = new Overlay(this); }
-
-    void setup(QAbstractItemModel *model)
-    {
-        setModel(model);
-        m_fixed->setModel(model);
-        m_fixed->setSelectionModel(selectionModel());
-        for (QTableView *v :
-             {static_cast<QTableView *>(this), static_cast<QTableView *>(m_fixed)}) {
-            v->setSelectionBehavior(QAbstractItemView::SelectRows);
-            v->setSelectionMode(QAbstractItemView::SingleSelection);
-            v->setAlternatingRowColors(true);
-            v->setEditTriggers(
-                QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-            v->verticalHeader()->hide();
-            v->verticalHeader()->setDefaultSectionSize(22);
-            v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-            v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            v->setWordWrap(false);
-        }
-        m_fixed->setFocusPolicy(Qt::NoFocus);
-        m_fixed->setFrameShape(QFrame::NoFrame);
-        m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_fixed->setStyleSheet(u"QTableView { border-right: 2px solid #8a8a8a; }"_s);
-        m_fixed->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        for (int c = 0; c < model->columnCount(); ++c)
-            m_fixed->setColumnHidden(c, c < kFixedFirst || c > kFixedLast);
-        viewport()->stackUnder(m_fixed);
-
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-                [this](int section, int, int size) {
-                    if (section >= kFixedFirst && section <= kFixedLast) {
-                        m_fixed->setColumnWidth(section, size);
-                        placeOverlay();
-                    }
-                });
-        connect(m_fixed->horizontalHeader(), &QHeaderView::sectionResized, this,
-                [this](int section, int, int size) {
-                    if (section >= kFixedFirst && section <= kFixedLast &&
-                        columnWidth(section) != size)
-                        setColumnWidth(section, size);
-                });
-        connect(m_fixed->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
-                &QAbstractSlider::setValue);
-        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_fixed->verticalScrollBar(),
-                &QAbstractSlider::setValue);
-        placeOverlay();
-        m_fixed->show();
-    }
-
-    QTableView *fixedPart() const { return m_fixed; }
-
-    // What follows a closed editor: Tab edits the next cell (wrapping to the next row),
-    // Enter only moves to it.
-    void afterEdit(QAbstractItemDelegate::EndEditHint hint)
-    {
-        setFocus();
-        CursorAction action;
-        switch (hint) {
-        case QAbstractItemDelegate::EditNextItem:
-        case QAbstractItemDelegate::SubmitModelCache:
-            action = MoveNext;
-            break;
-        case QAbstractItemDelegate::EditPreviousItem:
-            action = MovePrevious;
-            break;
-        default:
-            return;
-        }
-        const QModelIndex next = moveCursor(action, Qt::NoModifier);
-        if (!next.isValid())
-            return;
-        setCurrentIndex(next);
-        if (hint != QAbstractItemDelegate::SubmitModelCache)
-            QAbstractItemView::edit(next);
-    }
-
-    void editCell(const QModelIndex &index) { QAbstractItemView::edit(index); }
-
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
-    {
-        if (index.column() < kFixedFirst || index.column() > kFixedLast)
-            QTableView::scrollTo(index, hint);
-        else
-            m_fixed->scrollTo(index, hint);
-    }
-
-protected:
-    class Overlay : public QTableView
-    {
-    public:
-        explicit Overlay(RegisterView *main) : QTableView(main), m_main(main) {}
-        bool editFrom(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-        {
-            return QTableView::edit(index, trigger, event);
-        }
-
-    protected:
-        void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
-        {
-            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            m_main->afterEdit(hint);
-        }
-
-    private:
-        RegisterView *m_main;
-    };
-
-    using QTableView::edit;
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
-    {
-        if (index.column() >= kFixedFirst && index.column() <= kFixedLast)
-            return m_fixed->editFrom(index, trigger, event);
-        return QTableView::edit(index, trigger, event);
-    }
-    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        afterEdit(hint);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            state() != EditingState) {
-            afterEdit(QAbstractItemDelegate::SubmitModelCache);
-            return;
-        }
-        QTableView::keyPressEvent(event);
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QTableView::resizeEvent(event);
-        placeOverlay();
-    }
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
-    {
-        const QModelIndex current = QTableView::moveCursor(action, modifiers);
-        // Keep the current cell out from under the fixed band.
-        const int fixedWidth = fixedBandWidth();
-        if (current.isValid() && current.column() > kFixedLast &&
-            visualRect(current).topLeft().x() < fixedWidth) {
-            const int shift = visualRect(current).topLeft().x() - fixedWidth;
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
-        }
-        return current;
-    }
-    void updateGeometries() override
-    {
-        QTableView::updateGeometries();
-        placeOverlay();
-    }
-
-private:
-    int fixedBandWidth() const
-    {
-        int w = 0;
-        for (int c = kFixedFirst; c <= kFixedLast; ++c)
-            w += columnWidth(c);
-        return w;
-    }
-    void placeOverlay()
-    {
-        if (!m_fixed || !model())
-            return;
-        const int w = std::min(fixedBandWidth() + 2, viewport()->width());
-        m_fixed->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
-        m_fixed->setGeometry(frameWidth(), frameWidth(), w,
-                             viewport()->height() + horizontalHeader()->height());
-    }
-
-    Overlay *m_fixed = nullptr;
-};
-
 qint64 takeOverDebtor(TFrm_DataModule &dm)
 {
     Dataset *cards = dm.Tbl_Cari_Kart;
@@ -367,9 +172,22 @@ TFrm_Cari_Kart::TFrm_Cari_Kart(Session &ctx, CariKartMode mode, QWidget *parent)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    m_grid = new RegisterView(this);
+    m_grid = new FixedColumnView(this);
     m_grid->setObjectName(u"cxGrid1"_s);
-    m_grid->setup(m_proxy);
+    m_grid->setFixedColumns(kFixedFirst, kFixedLast);
+    m_grid->setModel(m_proxy);
+    m_grid->configureParts([](QTableView *v) {
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setAlternatingRowColors(true);
+        v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(22);
+        v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        v->setWordWrap(false);
+    });
     m_grid->fixedPart()->setObjectName(u"cxGrid1Sabit"_s);
     m_grid->setItemDelegate(new RegisterDelegate(cards, m_model, m_grid));
     m_grid->fixedPart()->setItemDelegate(new RegisterDelegate(cards, m_model, m_grid->fixedPart()));
@@ -449,14 +267,7 @@ void TFrm_Cari_Kart::focusCard(int datasetRow, int column)
 void TFrm_Cari_Kart::finishGridEdit(bool commit)
 {
     // An editor still open in either part of the grid is written (or dropped) first.
-    QWidget *editor = QApplication::focusWidget();
-    for (QTableView *v : {static_cast<QTableView *>(m_grid), m_grid->fixedPart()}) {
-        if (editor && v->viewport()->isAncestorOf(editor)) {
-            if (commit)
-                Q_EMIT v->itemDelegate()->commitData(editor);
-            Q_EMIT v->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
+    m_grid->finishEditing(commit);
 }
 
 void TFrm_Cari_Kart::addCard()
@@ -482,7 +293,7 @@ void TFrm_Cari_Kart::deleteCard()
         return;
     }
     if (servicesOf(this).messages().ask(this, u"Bu kaydı silmek istiyor musunuz?"_s, u"Dikkat"_s,
-                       Messages::Warning) != Messages::Yes)
+                                        Messages::Warning) != Messages::Yes)
         return;
     runGuarded(this, [&] { cards->remove(); });
 }
@@ -495,8 +306,8 @@ void TFrm_Cari_Kart::deleteAllCards()
         servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (servicesOf(this).messages().ask(this, u"Kayıtların tümünü silmek istiyor musunuz?"_s, u"Dikkat"_s,
-                       Messages::Warning) != Messages::Yes)
+    if (servicesOf(this).messages().ask(this, u"Kayıtların tümünü silmek istiyor musunuz?"_s,
+                                        u"Dikkat"_s, Messages::Warning) != Messages::Yes)
         return;
     // Card by card; a card the database refuses stops it there, the earlier ones stay deleted.
     runGuarded(this, [&] {
@@ -522,7 +333,8 @@ void TFrm_Cari_Kart::selectCard()
         return;
     finishGridEdit(true);
     if (m_ctx.data->Tbl_Cari_Kart->isEmpty()) {
-        servicesOf(this).messages().warn(this, u"Aktarılacak borçlu kaydı bulunamadı !"_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Aktarılacak borçlu kaydı bulunamadı !"_s,
+                                         u"Uyarı"_s);
         return;
     }
     qint64 debtor = 0;

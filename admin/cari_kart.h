@@ -12,7 +12,7 @@ struct Session;
 class TFrm_DataModule;
 class TFrm_Excel;
 class DatasetModel;
-class RegisterView;
+class FixedColumnView;
 class GuardedSortProxy;
 
 // How the main window opens the register: for defining debtors, or for choosing one for
@@ -70,7 +70,7 @@ private:
     CariKartMode m_mode;
     DatasetModel *m_model = nullptr;
     GuardedSortProxy *m_proxy = nullptr;
-    RegisterView *m_grid = nullptr;
+    FixedColumnView *m_grid = nullptr;
     QPushButton *m_select = nullptr;
     ImportRunner m_runImport;
     bool m_closing = false;

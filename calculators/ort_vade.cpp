@@ -4,6 +4,7 @@
 #include "platform/formats.h"
 #include "platform/services.h"
 #include "platform/xlswriter.h"
+#include "widgets/celleditors.h"
 
 #include <QApplication>
 #include <QFont>
@@ -18,7 +19,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,11 +27,6 @@ using namespace Qt::StringLiterals;
 namespace ks {
 
 namespace {
-
-bool hasDigit(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
-}
 
 const QString kDateMask = u"00.00.0000;_"_s;
 
@@ -212,61 +207,50 @@ namespace {
 
 // ---- cell editors ------------------------------------------------------------------------------
 
-class OrtVadeDelegate : public QStyledItemDelegate
+// Dates and amounts take the grids' shared editors; the texts are limited to their columns.
+class OrtVadeDelegate : public CellDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit OrtVadeDelegate(QObject *parent) : CellDelegate(parent)
+    {
+        setColumnKind(OrtVadeTable::Vade, CellKind::Date);
+        setColumnKind(OrtVadeTable::Tutar, CellKind::Amount);
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
+        const int length = index.column() == OrtVadeTable::BelgeNo  ? 30
+                           : index.column() == OrtVadeTable::Borclu ? 150
+                                                                    : 0;
+        if (!length)
+            return CellDelegate::createEditor(parent, option, index);
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
-        switch (index.column()) {
-        case OrtVadeTable::Vade:
-            line->setInputMask(kDateMask);
-            break;
-        case OrtVadeTable::Tutar:
-            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            break;
-        case OrtVadeTable::BelgeNo:
-            line->setMaxLength(30);
-            break;
-        case OrtVadeTable::Borclu:
-            line->setMaxLength(150);
-            break;
-        default:
-            delete line;
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        }
+        line->setMaxLength(length);
         return line;
     }
 
-    // Escape belongs to the window (it closes it), not to the cell editor.
+    // Escape belongs to the window (it closes it), not to the cell editor. Enter goes on to
+    // the grid, which writes the cell at once; a second, queued write would find the editor
+    // already gone.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape)
             return false;
-        return QStyledItemDelegate::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyPress &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return false;
+        return CellDelegate::eventFilter(watched, event);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line)
-            return QStyledItemDelegate::setEditorData(editor, index);
-        const QVariant v = index.data(Qt::EditRole);
-        switch (index.column()) {
-        case OrtVadeTable::Vade:
-            line->setText(v.isValid() ? formatDate(v.toDate()) : QString());
-            break;
-        case OrtVadeTable::Tutar:
-            line->setText(v.isValid() ? formatAmount(v.toDouble()).trimmed() : QString());
-            break;
-        default:
-            line->setText(v.toString());
-        }
+        if (!line || cellKind(index) != CellKind::Other)
+            return CellDelegate::setEditorData(editor, index);
+        line->setText(index.data(Qt::EditRole).toString());
         line->selectAll();
     }
 
@@ -274,45 +258,9 @@ public:
                       const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line)
-            return QStyledItemDelegate::setModelData(editor, model, index);
-        const QString text = line->text().trimmed();
-        switch (index.column()) {
-        case OrtVadeTable::Vade: {
-            if (!hasDigit(text)) {
-                model->setData(index, QVariant());
-                return;
-            }
-            const auto d = parseDate(text);
-            if (!d) {
-                servicesOf(editor->window()).messages().warn(editor->window(),
-                                u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl "
-                                u"biçiminde giriniz (örnek: 15.01.2026)."_s.arg(text),
-                                u"Uyarı"_s);
-                return;
-            }
-            model->setData(index, *d);
-            return;
-        }
-        case OrtVadeTable::Tutar: {
-            if (text.isEmpty()) {
-                model->setData(index, QVariant());
-                return;
-            }
-            const auto a = parseAmount(text);
-            if (!a) {
-                servicesOf(editor->window()).messages().warn(editor->window(),
-                                u"\"%1\" geçerli bir tutar değil. Tutarı 1.234,56 biçiminde "
-                                u"giriniz."_s.arg(text),
-                                u"Uyarı"_s);
-                return;
-            }
-            model->setData(index, *a);
-            return;
-        }
-        default:
-            model->setData(index, line->text());
-        }
+        if (!line || cellKind(index) != CellKind::Other)
+            return CellDelegate::setModelData(editor, model, index);
+        model->setData(index, line->text());
     }
 };
 
@@ -559,13 +507,16 @@ void TFrm_Ortalama_Vade::setExport(std::function<void(TFrm_Ortalama_Vade *)> exp
 std::optional<QDate> TFrm_Ortalama_Vade::transactionDate(bool *invalid) const
 {
     *invalid = false;
+    // The same rule as the grid's date cells.
     const QString text = m_date->text().trimmed();
-    if (!hasDigit(text))
+    if (isBlankDateText(text))
         return std::nullopt;
-    const auto d = parseDate(text);
-    if (!d)
+    const CellDate d = parseCellDate(text);
+    if (!d.ok()) {
         *invalid = true;
-    return d;
+        return std::nullopt;
+    }
+    return d.date;
 }
 
 void TFrm_Ortalama_Vade::tidyRate()
@@ -612,12 +563,11 @@ void TFrm_Ortalama_Vade::calculate()
     const std::optional<QDate> islem = transactionDate(&invalid);
     if (!islem) {
         if (invalid)
-            servicesOf(this).messages().warn(this,
-                            u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl biçiminde "
-                            u"giriniz (örnek: 15.01.2026)."_s.arg(m_date->text()),
-                            u"Uyarı"_s);
+            servicesOf(this).messages().warn(this, invalidDateMessage(m_date->text()),
+                                             cellWarningCaption());
         else
-            servicesOf(this).messages().warn(this, u"İşlem Tarihi Seçiniz !"_s, u"Uyarı"_s, Messages::Warning);
+            servicesOf(this).messages().warn(this, u"İşlem Tarihi Seçiniz !"_s, u"Uyarı"_s,
+                                             Messages::Warning);
         m_date->setFocus();
         return;
     }
@@ -626,10 +576,11 @@ void TFrm_Ortalama_Vade::calculate()
     if (!rateText.isEmpty()) {
         rate = parseAmount(rateText);
         if (!rate) {
-            servicesOf(this).messages().warn(this,
-                            u"\"%1\" geçerli bir faiz oranı değil. Oranı 1,50 biçiminde "
-                            u"giriniz."_s.arg(rateText),
-                            u"Uyarı"_s);
+            servicesOf(this).messages().warn(
+                this,
+                u"\"%1\" geçerli bir faiz oranı değil. Oranı 1,50 biçiminde "
+                u"giriniz."_s.arg(rateText),
+                u"Uyarı"_s);
             m_rate->setFocus();
             return;
         }

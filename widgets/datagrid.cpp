@@ -1,11 +1,11 @@
 #include "widgets/datagrid.h"
 
 #include "data/dataset.h"
-#include "widgets/gridbars.h"
-#include "widgets/memoedit.h"
 #include "platform/errorhandler.h"
 #include "platform/formats.h"
-#include "platform/services.h"
+#include "widgets/celleditors.h"
+#include "widgets/gridbars.h"
+#include "widgets/memoedit.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,11 +25,11 @@ namespace ks {
 namespace {
 
 // Editors of the grid cells by column kind. Enter takes the value and moves to the next cell.
-class GridDelegate : public QStyledItemDelegate
+class GridDelegate : public CellDelegate
 {
 public:
     GridDelegate(GridModel *model, const QString *search, QObject *parent)
-        : QStyledItemDelegate(parent), m_model(model), m_search(search)
+        : CellDelegate(parent), m_model(model), m_search(search)
     {
     }
 
@@ -46,18 +45,6 @@ public:
                     [this, memo] { Q_EMIT const_cast<GridDelegate *>(this)->commitData(memo); });
             return memo;
         }
-        case ColumnKind::Date: {
-            auto *line = new QLineEdit(parent);
-            line->setFrame(false);
-            line->setInputMask(u"00.00.0000;_"_s);
-            return line;
-        }
-        case ColumnKind::Amount: {
-            auto *line = new QLineEdit(parent);
-            line->setFrame(false);
-            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            return line;
-        }
         case ColumnKind::Text: {
             auto *line = new QLineEdit(parent);
             line->setFrame(false);
@@ -71,84 +58,34 @@ public:
             return line;
         }
         default:
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            return CellDelegate::createEditor(parent, option, index);
         }
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        const GridColumn &c = m_model->gridColumn(index.column());
-        const QVariant v = index.data(Qt::EditRole);
         if (auto *memo = qobject_cast<MemoEdit *>(editor)) {
-            memo->setText(v.toString());
+            memo->setText(index.data(Qt::EditRole).toString());
             return;
         }
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line)
-            return QStyledItemDelegate::setEditorData(editor, index);
-        switch (c.kind) {
-        case ColumnKind::Date:
-            line->setText(v.isValid() ? formatDate(v.toDate()) : QString());
-            break;
-        case ColumnKind::Amount:
-            line->setText(v.isValid() ? formatKurusPlain(toKurus(v.toDouble())) : QString());
-            break;
-        default:
-            line->setText(v.toString());
-        }
+        if (!line || cellKind(index) != CellKind::Other)
+            return CellDelegate::setEditorData(editor, index);
+        line->setText(index.data(Qt::EditRole).toString());
         line->selectAll();
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
     {
-        const GridColumn &c = m_model->gridColumn(index.column());
         if (auto *memo = qobject_cast<MemoEdit *>(editor)) {
             model->setData(index, memo->text().isEmpty() ? QVariant() : QVariant(memo->text()));
             return;
         }
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line)
-            return QStyledItemDelegate::setModelData(editor, model, index);
-        const QString text = line->text().trimmed();
-        switch (c.kind) {
-        case ColumnKind::Date: {
-            const bool blank =
-                std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isDigit(); });
-            if (blank) {
-                model->setData(index, QVariant());
-                return;
-            }
-            const auto d = parseDate(text);
-            if (!d) {
-                servicesOf(editor->window()).messages().warn(editor->window(),
-                                u"\"%1\" geçerli bir tarih değil. Tarihi gün.ay.yıl "
-                                u"biçiminde giriniz (örnek: 15.01.2026)."_s.arg(text),
-                                u"Uyarı"_s);
-                return;
-            }
-            model->setData(index, *d);
-            return;
-        }
-        case ColumnKind::Amount: {
-            if (text.isEmpty()) {
-                model->setData(index, QVariant());
-                return;
-            }
-            const auto a = parseAmount(text);
-            if (!a) {
-                servicesOf(editor->window()).messages().warn(editor->window(),
-                                u"\"%1\" geçerli bir tutar değil. Tutarı 1.234,56 biçiminde "
-                                u"giriniz."_s.arg(text),
-                                u"Uyarı"_s);
-                return;
-            }
-            model->setData(index, roundAmount(*a));
-            return;
-        }
-        default:
-            model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
-        }
+        if (!line || cellKind(index) != CellKind::Other)
+            return CellDelegate::setModelData(editor, model, index);
+        model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -171,11 +108,23 @@ public:
             icon.paint(painter, r);
             return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        CellDelegate::paint(painter, option, index);
         paintSearchMatch(painter, option, index);
     }
 
 protected:
+    CellKind cellKind(const QModelIndex &index) const override
+    {
+        switch (m_model->gridColumn(index.column()).kind) {
+        case ColumnKind::Date:
+            return CellKind::Date;
+        case ColumnKind::Amount:
+            return CellKind::Amount;
+        default:
+            return CellKind::Other;
+        }
+    }
+
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
@@ -194,7 +143,7 @@ protected:
             event->accept();
             return false;
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        return CellDelegate::eventFilter(object, event);
     }
 
 private:

@@ -2,8 +2,8 @@
 #include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/inifile.h"

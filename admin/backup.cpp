@@ -1,15 +1,15 @@
 #include "admin/backup.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/backupservice.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "platform/errorhandler.h"
-#include "platform/services.h"
-#include "platform/paths.h"
 #include "platform/maker.h"
+#include "platform/paths.h"
+#include "platform/services.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "admin/cariexcel.h"
 
-#include "platform/xlsreader.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/services.h"
+#include "platform/xlsreader.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -241,7 +241,8 @@ void TFrm_Excel::runImport()
 {
     const DebtorImportSettings s = settings();
     if (s.firstRow <= 0) {
-        servicesOf(this).messages().warn(this, u"Aktarım Yapılacak Kayıt Sayısını Seçiniz !"_s, QString());
+        servicesOf(this).messages().warn(this, u"Aktarım Yapılacak Kayıt Sayısını Seçiniz !"_s,
+                                         QString());
         return;
     }
     if (const QString problem = checkImportSettings(s); !problem.isEmpty()) {

@@ -2,10 +2,10 @@
 
 #include "admin/Hakkinda.h"
 #include "admin/kullanim.h"
-#include "platform/services.h"
-#include "platform/paths.h"
-#include "platform/shell.h"
 #include "platform/maker.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/shell.h"
 
 #include <QUrl>
 
@@ -43,7 +43,8 @@ void mailMaker()
 
 void showProgramFolder(QWidget *parent)
 {
-    servicesOf(parent).messages().inform(parent, u"Programın Çalıştığı Klasör :\n"_s + programFolder(), u"Bilgi"_s);
+    servicesOf(parent).messages().inform(
+        parent, u"Programın Çalıştığı Klasör :\n"_s + programFolder(), u"Bilgi"_s);
     shell().exploreFolder(programFolder());
 }
 

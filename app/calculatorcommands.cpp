@@ -2,9 +2,9 @@
 
 #include "calculators/ort_vade.h"
 #include "notefiles/AnaForm.h"
-#include "widgets/gridexport.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
+#include "widgets/gridexport.h"
 
 #include <QDir>
 

@@ -1,13 +1,13 @@
 #include "app/duecommands.h"
 
+#include "app/appcontext.h"
 #include "data/DataModul.h"
 #include "data/session.h"
-#include "app/appcontext.h"
 #include "due/Vadesi_Gelen.h"
 #include "notefiles/AnaForm.h"
+#include "platform/formats.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridexport.h"
-#include "platform/formats.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -20,25 +20,38 @@ namespace {
 
 DataGrid *makeDueGrid(Session &ctx)
 {
-    auto *grid = new DataGrid(u"cxGrid1"_s, u"cxGrid1DBTableView1"_s,
-                              ctx.data->Tbl_Senet_Vade_Liste);
+    auto *grid =
+        new DataGrid(u"cxGrid1"_s, u"cxGrid1DBTableView1"_s, ctx.data->Tbl_Senet_Vade_Liste);
     grid->setColumns({
-        {.name = u"cxGrid1DBTableView1TAKIP_NO"_s, .caption = u"Senet Takip No"_s,
+        {.name = u"cxGrid1DBTableView1TAKIP_NO"_s,
+         .caption = u"Senet Takip No"_s,
          .field = u"TAKIP_NO"_s},
-        {.name = u"cxGrid1DBTableView1OZEL_KOD"_s, .caption = u"Özel Kod"_s,
+        {.name = u"cxGrid1DBTableView1OZEL_KOD"_s,
+         .caption = u"Özel Kod"_s,
          .field = u"OZEL_KOD"_s},
-        {.name = u"cxGrid1DBTableView1VADE_TARIHI"_s, .caption = u"Vade Tarihi"_s,
-         .field = u"VADE_TARIHI"_s, .kind = ColumnKind::Date},
-        {.name = u"cxGrid1DBTableView1BORCLU"_s, .caption = u"Borçlu "_s,
-         .field = u"BORCLU"_s, .width = 120},
-        {.name = u"cxGrid1DBTableView1TELEFON_1"_s, .caption = u"Telefon"_s,
+        {.name = u"cxGrid1DBTableView1VADE_TARIHI"_s,
+         .caption = u"Vade Tarihi"_s,
+         .field = u"VADE_TARIHI"_s,
+         .kind = ColumnKind::Date},
+        {.name = u"cxGrid1DBTableView1BORCLU"_s,
+         .caption = u"Borçlu "_s,
+         .field = u"BORCLU"_s,
+         .width = 120},
+        {.name = u"cxGrid1DBTableView1TELEFON_1"_s,
+         .caption = u"Telefon"_s,
          .field = u"TELEFON_1"_s},
-        {.name = u"cxGrid1DBTableView1NOTLAR1"_s, .caption = u"Notlar"_s,
-         .field = u"NOTLAR1"_s, .width = 120},
-        {.name = u"cxGrid1DBTableView1PARA_BIRIMI"_s, .caption = u"Para Birimi"_s,
-         .field = u"PARA_BIRIMI"_s, .width = 60},
-        {.name = u"cxGrid1DBTableView1TUTAR"_s, .caption = u"Senet Tutarı"_s,
-         .field = u"TUTAR"_s, .kind = ColumnKind::Amount},
+        {.name = u"cxGrid1DBTableView1NOTLAR1"_s,
+         .caption = u"Notlar"_s,
+         .field = u"NOTLAR1"_s,
+         .width = 120},
+        {.name = u"cxGrid1DBTableView1PARA_BIRIMI"_s,
+         .caption = u"Para Birimi"_s,
+         .field = u"PARA_BIRIMI"_s,
+         .width = 60},
+        {.name = u"cxGrid1DBTableView1TUTAR"_s,
+         .caption = u"Senet Tutarı"_s,
+         .field = u"TUTAR"_s,
+         .kind = ColumnKind::Amount},
     });
     grid->setEditable(false);
     // Letter case counts when this list is filtered.

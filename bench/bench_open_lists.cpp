@@ -81,8 +81,8 @@ int main(int argc, char **argv)
         ks::setup::fillDemo(c, notes, QDate(2026, 12, 12));
         c.disconnect();
     }
-    std::printf("demo company: %d notes in %d note files, made in %.1f s\n", notes,
-                (notes + 4) / 5, clock.elapsed() / 1000.0);
+    std::printf("demo company: %d notes in %d note files, made in %.1f s\n", notes, (notes + 4) / 5,
+                clock.elapsed() / 1000.0);
 
     ks::TFrm_DataModule dm;
     dm.Database->setDatabaseName(r.companyPath);
@@ -117,8 +117,9 @@ int main(int argc, char **argv)
                 median(oursB), median(plainB), runs);
     std::printf("Tbl_Tum_Senetler: %d rows, ours %.1f ms, plain %.1f ms (medians of %d)\n", rowsT,
                 median(oursT), median(plainT), runs);
-    std::printf("resident memory: %.1f MB after loading both lists (%.1f MB before, peak %.1f MB)\n",
-                loadedKb / 1024.0, baseKb / 1024.0, residentKb("VmHWM:") / 1024.0);
+    std::printf(
+        "resident memory: %.1f MB after loading both lists (%.1f MB before, peak %.1f MB)\n",
+        loadedKb / 1024.0, baseKb / 1024.0, residentKb("VmHWM:") / 1024.0);
     std::printf("targets: ratio <= 1.50, memory <= 150 MB\n");
     std::printf("ratio %.2f\n", ours / plain);
     return 0;

@@ -74,7 +74,9 @@ double plain(int rows, const QString &path)
     const double mm = 96 / 25.4;
     const double left = 10 * mm, top = 10 * mm, bottom = (297 - 10) * mm;
     double y = top + 40;
-    auto header = [&] { p.drawText(QRectF(left + 2, top + 1, 716, 18), Qt::AlignLeft, QStringLiteral("Liste")); };
+    auto header = [&] {
+        p.drawText(QRectF(left + 2, top + 1, 716, 18), Qt::AlignLeft, QStringLiteral("Liste"));
+    };
     header();
     for (int i = 0; i < rows; ++i) {
         if (y + 18 > bottom) {
@@ -84,7 +86,8 @@ double plain(int rows, const QString &path)
         }
         p.drawText(QRectF(left + 2, y + 1, 76, 18), Qt::AlignLeft, QString::number(i + 1));
         p.drawText(QRectF(left + 82, y + 1, 396, 18), Qt::AlignLeft, nameOf(i));
-        p.drawText(QRectF(left + 482, y + 1, 234, 18), Qt::AlignRight, formatAmountPlain(amountOf(i)));
+        p.drawText(QRectF(left + 482, y + 1, 234, 18), Qt::AlignRight,
+                   formatAmountPlain(amountOf(i)));
         y += 18;
     }
     p.end();
@@ -99,7 +102,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString a = tmp.filePath(QStringLiteral("ours.pdf")), b = tmp.filePath(QStringLiteral("plain.pdf"));
+    const QString a = tmp.filePath(QStringLiteral("ours.pdf")),
+                  b = tmp.filePath(QStringLiteral("plain.pdf"));
     ours(100, a); // warm the font caches for both
     plain(100, b);
     double o10k = 0, p10k = 0, o100k = 0;

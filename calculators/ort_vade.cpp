@@ -215,6 +215,7 @@ public:
     {
         setColumnKind(OrtVadeTable::Vade, CellKind::Date);
         setColumnKind(OrtVadeTable::Tutar, CellKind::Amount);
+        setEmptyTextIsNull(false);
     }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -243,24 +244,6 @@ public:
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return false;
         return CellDelegate::eventFilter(watched, event);
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line || cellKind(index) != CellKind::Other)
-            return CellDelegate::setEditorData(editor, index);
-        line->setText(index.data(Qt::EditRole).toString());
-        line->selectAll();
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override
-    {
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line || cellKind(index) != CellKind::Other)
-            return CellDelegate::setModelData(editor, model, index);
-        model->setData(index, line->text());
     }
 };
 

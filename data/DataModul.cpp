@@ -85,27 +85,30 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
         QStringLiteral("SENET_TAHSILAT"), tables::senetTahsilat(),
         QStringLiteral("GEN_SENET_TAHSILAT_ID"), QStringLiteral("select * from senet_tahsilat"),
         QStringLiteral("senet_borclu_id=:id"));
-    Tbl_Cari_Kart = editable(this, QStringLiteral("Tbl_Cari_Kart"), Transaction1,
-                             QStringLiteral("select * from BORCLU"), QStringLiteral("BORCLU"),
-                             tables::borclu(), QStringLiteral("GEN_BORCLU_ID"),
-                             QStringLiteral("select * from BORCLU"));
+    Tbl_Cari_Kart =
+        editable(this, QStringLiteral("Tbl_Cari_Kart"), Transaction1,
+                 QStringLiteral("select * from BORCLU"), QStringLiteral("BORCLU"), tables::borclu(),
+                 QStringLiteral("GEN_BORCLU_ID"), QStringLiteral("select * from BORCLU"));
     Tbl_Tanimlar = editable(this, QStringLiteral("Tbl_Tanimlar"), Tr_Tanim,
                             QStringLiteral("SELECT * FROM TANIMLAR"), QStringLiteral("TANIMLAR"),
                             tables::tanimlar(), QStringLiteral("GEN_TANIMLAR_ID"),
                             QStringLiteral("SELECT * FROM TANIMLAR"));
-    Tbl_Senet_Ayar = editable(this, QStringLiteral("Tbl_Senet_Ayar"), Tr_Senet_Ayar,
-                              QStringLiteral("SELECT * FROM SENET_AYAR"),
-                              QStringLiteral("SENET_AYAR"), tables::senetAyar(),
-                              QStringLiteral("GEN_SENET_AYAR_ID"),
-                              QStringLiteral("SELECT * FROM SENET_AYAR"));
+    Tbl_Senet_Ayar =
+        editable(this, QStringLiteral("Tbl_Senet_Ayar"), Tr_Senet_Ayar,
+                 QStringLiteral("SELECT * FROM SENET_AYAR"), QStringLiteral("SENET_AYAR"),
+                 tables::senetAyar(), QStringLiteral("GEN_SENET_AYAR_ID"),
+                 QStringLiteral("SELECT * FROM SENET_AYAR"));
     Tbl_Rapor = readOnly(this, QStringLiteral("Tbl_Rapor"), Transaction,
                          QStringLiteral("select * from SENET_TUTAR where (SENET_BORCLU_ID=:id)and"
                                         "(yazdir='True') order by ID"));
-    Tbl_TRapor = readOnly(this, QStringLiteral("Tbl_TRapor"), Transaction,
-                          QStringLiteral("select count(*)as adet,sum(tutar)as toplam from "
-                                         "SENET_TUTAR where (SENET_BORCLU_ID=:id)and(yazdir='True')"));
-    Tbl_Vadesi_Gelen = readOnly(this, QStringLiteral("Tbl_Vadesi_Gelen"), Transaction, joinSelect());
-    Tbl_Tum_Senetler = readOnly(this, QStringLiteral("Tbl_Tum_Senetler"), Transaction, joinSelect());
+    Tbl_TRapor =
+        readOnly(this, QStringLiteral("Tbl_TRapor"), Transaction,
+                 QStringLiteral("select count(*)as adet,sum(tutar)as toplam from "
+                                "SENET_TUTAR where (SENET_BORCLU_ID=:id)and(yazdir='True')"));
+    Tbl_Vadesi_Gelen =
+        readOnly(this, QStringLiteral("Tbl_Vadesi_Gelen"), Transaction, joinSelect());
+    Tbl_Tum_Senetler =
+        readOnly(this, QStringLiteral("Tbl_Tum_Senetler"), Transaction, joinSelect());
     Tbl_Senet_Vade_Liste =
         readOnly(this, QStringLiteral("Tbl_Senet_Vade_Liste"), Transaction, joinSelect());
     Tbl_Bakiye_Listesi =

@@ -34,8 +34,7 @@ QString DbSettings::companyPath(const QString &dataYol) const
                                    "klasör veya sürücü içermeyen bir dosya adı olmalıdır.")
                         .arg(dataYol));
     const QString name = dataYol + QStringLiteral(".Fdb");
-    return server.isEmpty() ? resolveCaseInsensitive(dataFolder, name)
-                            : dataFolder + u'/' + name;
+    return server.isEmpty() ? resolveCaseInsensitive(dataFolder, name) : dataFolder + u'/' + name;
 }
 
 void DbSettings::apply(fb::Connection &connection, const QString &databasePath) const

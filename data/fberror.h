@@ -10,7 +10,14 @@ namespace fb {
 class Error : public ks::Error
 {
 public:
-    enum class Kind { Other, LockConflict, UniqueViolation, ForeignKey, ConnectionLost, Truncation };
+    enum class Kind {
+        Other,
+        LockConflict,
+        UniqueViolation,
+        ForeignKey,
+        ConnectionLost,
+        Truncation
+    };
 
     Error(const QString &serverText, int sqlCode, long gdsCode, const QString &sqlState);
     // A failure found on our side (a bad parameter value, an unknown field): no server codes.

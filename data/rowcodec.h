@@ -11,12 +11,24 @@ namespace fb {
 // What a result column holds, as the datasets and models need to know it.
 struct Column
 {
-    enum class Kind { Integer, BigInt, Scaled, Double, Text, Date, Time, Timestamp, TextBlob,
-                      BinaryBlob, Boolean, Unknown };
+    enum class Kind {
+        Integer,
+        BigInt,
+        Scaled,
+        Double,
+        Text,
+        Date,
+        Time,
+        Timestamp,
+        TextBlob,
+        BinaryBlob,
+        Boolean,
+        Unknown
+    };
     QString name;     // made unique within a result: a repeated name gets "1", "2", ...
     QString relation; // table it comes from, when the server says
     Kind kind = Kind::Unknown;
-    int scale = 0;    // for Scaled: digits after the point
+    int scale = 0; // for Scaled: digits after the point
     unsigned length = 0;
 };
 
@@ -31,8 +43,20 @@ struct BlobRef
 // payload. A hundred thousand joined rows fit in tens of megabytes this way.
 namespace rowcodec {
 
-enum Tag : uint8_t { Null = 0, Int32, Int64, Scaled, Double, Date, Time, Timestamp, Text,
-                     Bytes, Blob, Bool };
+enum Tag : uint8_t {
+    Null = 0,
+    Int32,
+    Int64,
+    Scaled,
+    Double,
+    Date,
+    Time,
+    Timestamp,
+    Text,
+    Bytes,
+    Blob,
+    Bool
+};
 
 class Writer
 {

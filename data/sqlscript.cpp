@@ -67,8 +67,7 @@ void runSqlScript(Connection &connection, const QString &script)
 }
 
 void createDatabaseFromScript(const QString &databasePath, const QString &scriptPath,
-                              const QString &server, const QString &user,
-                              const QString &password)
+                              const QString &server, const QString &user, const QString &password)
 {
     QFile f(scriptPath);
     if (!f.open(QIODevice::ReadOnly))

@@ -17,7 +17,6 @@ void runSqlScript(Connection &connection, const QString &script);
 
 // A new database file built from a script file (the schemas in install/sql).
 void createDatabaseFromScript(const QString &databasePath, const QString &scriptPath,
-                              const QString &server, const QString &user,
-                              const QString &password);
+                              const QString &server, const QString &user, const QString &password);
 
 } // namespace fb

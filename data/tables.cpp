@@ -60,8 +60,9 @@ EditStatements editStatements(const QString &table, const QStringList &columns,
         if (c != QLatin1String("ID"))
             sets << c + QStringLiteral(" = :") + c;
     }
-    s.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    s.insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
     s.update = QStringLiteral("UPDATE %1 SET %2 WHERE ID = :OLD_ID")
                    .arg(table, sets.join(QStringLiteral(", ")));
     s.remove = QStringLiteral("DELETE FROM %1 WHERE ID = :OLD_ID").arg(table);

@@ -2,9 +2,9 @@
 #include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
 #include "data/query.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "due/headerstrip.h"
 #include "platform/errorhandler.h"

@@ -2,10 +2,10 @@
 #include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/datasetmodel.h"
+#include "data/session.h"
 #include "due/Notlar.h"
 #include "due/headerstrip.h"
 #include "platform/errorhandler.h"
@@ -52,7 +52,8 @@ QString dueListSql()
         u"  left outer join SENET_TUTAR ON SENET_BORCLU.ID = SENET_TUTAR.SENET_BORCLU_ID"_s,
         u" where (ODENDI=0) AND (VADE_TARIHI<=:TARIH)"_s,
         u" ORDER BY BORCLU"_s,
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 void buildDueList(Session &ctx, const QDate &today)
@@ -222,9 +223,8 @@ void TFrm_Vadesi_Gelen::setExcelExport(std::function<void()> exportGrid)
 void TFrm_Vadesi_Gelen::showCurrentNote()
 {
     const Dataset *ds = m_ctx.data->Tbl_Senet_Vade_Liste;
-    const QString text = ds->isActive() && ds->recNo() >= 0
-                             ? remarksForDisplay(ds->value(u"NOTLAR1"_s))
-                             : QString();
+    const QString text =
+        ds->isActive() && ds->recNo() >= 0 ? remarksForDisplay(ds->value(u"NOTLAR1"_s)) : QString();
     if (m_memo->toPlainText() != text)
         m_memo->setPlainText(text);
 }

@@ -32,14 +32,16 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Kavrin Senet veri klasörü kurulumu"));
     p.addHelpOption();
-    p.addOption({QStringLiteral("data"), QStringLiteral("Veri klasörü (zorunlu)."), QStringLiteral("DIR")});
+    p.addOption(
+        {QStringLiteral("data"), QStringLiteral("Veri klasörü (zorunlu)."), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("company"), QStringLiteral("Firma kodu."), QStringLiteral("CODE"),
                  QStringLiteral("DEMO")});
     p.addOption({QStringLiteral("user"), QStringLiteral("Kullanıcı adı."), QStringLiteral("NAME"),
                  QStringLiteral("admin")});
-    p.addOption({QStringLiteral("password-stdin"), QStringLiteral("Şifreyi standart girişten oku.")});
-    p.addOption({QStringLiteral("demo"), QStringLiteral("N senetlik örnek veri."), QStringLiteral("N"),
-                 QStringLiteral("0")});
+    p.addOption(
+        {QStringLiteral("password-stdin"), QStringLiteral("Şifreyi standart girişten oku.")});
+    p.addOption({QStringLiteral("demo"), QStringLiteral("N senetlik örnek veri."),
+                 QStringLiteral("N"), QStringLiteral("0")});
     p.addOption({QStringLiteral("settings-only"),
                  QStringLiteral("Yalnızca Db_Ayar.ini dosyasını veri klasörüne yönlendir.")});
     p.process(app);

@@ -21,18 +21,21 @@ namespace {
 const QString kUser = QStringLiteral("SYSDBA");
 const QString kPassword = QStringLiteral("quillbank");
 
-const char *const kFirstNames[] = {
-    "Ayşe", "Mehmet", "Fatma", "Ahmet", "Emine", "Mustafa", "Hatice", "Ali", "Zeynep", "Hüseyin",
-    "Şükrü", "Gülşen", "Çağrı", "Işıl", "İsmail", "Özge", "Ümit", "Ebru", "Doğan", "Sıla",
-    "Ömer", "Büşra", "İlknur", "Gökhan", "Şebnem", "Ilgaz", "Çiğdem", "Uğur", "Öykü", "Tuğba"};
+const char *const kFirstNames[] = {"Ayşe",   "Mehmet", "Fatma",  "Ahmet",   "Emine",  "Mustafa",
+                                   "Hatice", "Ali",    "Zeynep", "Hüseyin", "Şükrü",  "Gülşen",
+                                   "Çağrı",  "Işıl",   "İsmail", "Özge",    "Ümit",   "Ebru",
+                                   "Doğan",  "Sıla",   "Ömer",   "Büşra",   "İlknur", "Gökhan",
+                                   "Şebnem", "Ilgaz",  "Çiğdem", "Uğur",    "Öykü",   "Tuğba"};
 const char *const kSurnames[] = {
-    "Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın", "Özdemir",
-    "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan", "Şimşek",
-    "Güneş", "Akgül", "Erdoğan", "Türkoğlu", "Işık", "Gündoğdu", "Sarıçiçek", "Ünlü", "Çağlar", "Bozkurt"};
-const char *const kCities[] = {"İstanbul", "Ankara", "İzmir", "Muğla", "Eskişehir", "Çanakkale",
-                               "Şanlıurfa", "Diyarbakır", "Kırşehir", "Düzce", "Iğdır", "Gümüşhane"};
-const char *const kStreets[] = {"Atatürk Cad.", "Cumhuriyet Mah.", "İnönü Sok.", "Gül Sok.",
-                                "Çınar Cad.", "Şehitler Cad.", "Bağlar Mah.", "Işıklar Cad."};
+    "Yılmaz", "Kaya",     "Demir",     "Şahin",  "Çelik",  "Yıldız", "Yıldırım", "Öztürk",
+    "Aydın",  "Özdemir",  "Arslan",    "Doğan",  "Kılıç",  "Aslan",  "Çetin",    "Kara",
+    "Koç",    "Kurt",     "Özkan",     "Şimşek", "Güneş",  "Akgül",  "Erdoğan",  "Türkoğlu",
+    "Işık",   "Gündoğdu", "Sarıçiçek", "Ünlü",   "Çağlar", "Bozkurt"};
+const char *const kCities[] = {"İstanbul",  "Ankara",    "İzmir",     "Muğla",
+                               "Eskişehir", "Çanakkale", "Şanlıurfa", "Diyarbakır",
+                               "Kırşehir",  "Düzce",     "Iğdır",     "Gümüşhane"};
+const char *const kStreets[] = {"Atatürk Cad.", "Cumhuriyet Mah.", "İnönü Sok.",  "Gül Sok.",
+                                "Çınar Cad.",   "Şehitler Cad.",   "Bağlar Mah.", "Işıklar Cad."};
 const char *const kCodes[] = {"BAYİ", "PERAKENDE", "TOPTAN", "ÖZEL"};
 
 template <size_t N> QString pick(std::mt19937 &rng, const char *const (&list)[N])
@@ -74,11 +77,12 @@ void insertRegistryRows(const Options &o, const QString &dataYol, const QString 
     c.connect();
     fb::Transaction t(QStringLiteral("setup"), &c);
     {
-        fb::Statement s(&t, QStringLiteral(
-                                "INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, ADRES_1, ILCE, IL, "
-                                "TELEFON_1, VERGI_DAIRESI, VERGI_NO, DATA_YOL) VALUES "
-                                "(GEN_ID(GEN_FIRMA_TANIM_ID, 1), :KOD, :UNVAN, :ADRES, :ILCE, :IL, "
-                                ":TEL, :VD, :VN, :DATA_YOL)"));
+        fb::Statement s(
+            &t,
+            QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, ADRES_1, ILCE, IL, "
+                           "TELEFON_1, VERGI_DAIRESI, VERGI_NO, DATA_YOL) VALUES "
+                           "(GEN_ID(GEN_FIRMA_TANIM_ID, 1), :KOD, :UNVAN, :ADRES, :ILCE, :IL, "
+                           ":TEL, :VD, :VN, :DATA_YOL)"));
         s.setParameter(QStringLiteral("KOD"), o.company);
         s.setParameter(QStringLiteral("UNVAN"), QStringLiteral("Örnek Ticaret Ltd. Şti."));
         s.setParameter(QStringLiteral("ADRES"), QStringLiteral("Çarşı Mah. İstiklal Cad. No: 12"));
@@ -91,10 +95,11 @@ void insertRegistryRows(const Options &o, const QString &dataYol, const QString 
         s.execute();
     }
     {
-        fb::Statement s(&t, QStringLiteral(
-                                "INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, EKLE, SIL, DEGISTIR, "
-                                "INCELE, YONETICI) VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), :AD, :SIFRE, "
-                                "'True', 'True', 'True', 'True', 'True')"));
+        fb::Statement s(
+            &t,
+            QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, EKLE, SIL, DEGISTIR, "
+                           "INCELE, YONETICI) VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), :AD, :SIFRE, "
+                           "'True', 'True', 'True', 'True', 'True')"));
         s.setParameter(QStringLiteral("AD"), o.user);
         s.setParameter(QStringLiteral("SIFRE"), hashPassword(password));
         s.execute();
@@ -172,10 +177,10 @@ void fillDemo(fb::Connection &company, int notes, const QDate &today)
     const int files = qMax(1, (notes + 4) / 5);
     const int cards = qMax(1, files / 2);
 
-    fb::Statement card(&t, QStringLiteral(
-                               "INSERT INTO BORCLU (ID, BORCLU, OZEL_KOD, ADRES_1, ADRES_2, "
-                               "VERGI_DAIRESI, TC_NO, TELEFON_1, TELEFON_2) VALUES "
-                               "(:ID, :BORCLU, :OZEL_KOD, :ADRES_1, :ADRES_2, :VD, :TC, :T1, :T2)"));
+    fb::Statement card(
+        &t, QStringLiteral("INSERT INTO BORCLU (ID, BORCLU, OZEL_KOD, ADRES_1, ADRES_2, "
+                           "VERGI_DAIRESI, TC_NO, TELEFON_1, TELEFON_2) VALUES "
+                           "(:ID, :BORCLU, :OZEL_KOD, :ADRES_1, :ADRES_2, :VD, :TC, :T1, :T2)"));
     for (int i = 1; i <= cards; ++i) {
         const QString city = pick(rng, kCities);
         card.setParameter(QStringLiteral("ID"), i);
@@ -190,31 +195,34 @@ void fillDemo(fb::Connection &company, int notes, const QDate &today)
         card.execute();
     }
 
-    fb::Statement file(&t, QStringLiteral(
-                               "INSERT INTO SENET_BORCLU (ID, BORCLU_ID, BORCLU, ADRES_1, ADRES_2, "
-                               "TC_NO, TELEFON_1, KEFIL, KEFIL_ADRES_1, KEFIL_TELEFON_1, KEFIL_TC_NO, "
-                               "OZEL_KOD) VALUES (:ID, :BORCLU_ID, :BORCLU, :ADRES_1, :ADRES_2, :TC, "
-                               ":T1, :KEFIL, :KA, :KT, :KTC, :OZEL_KOD)"));
-    fb::Statement note(&t, QStringLiteral(
-                               "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, "
-                               "KAYIT_TARIHI, TUTAR, PARA_BIRIMI, NOTLAR, ODENDI, YAZDIR) VALUES "
-                               "(:ID, :SB, :VADE, :KAYIT, :TUTAR, :PB, :NOTLAR, :ODENDI, :YAZDIR)"));
-    fb::Statement pay(&t, QStringLiteral(
-                              "INSERT INTO SENET_TAHSILAT (ID, SENET_BORCLU_ID, TARIH, TUTAR, "
-                              "PARA_BIRIMI, NOTLAR) VALUES (:ID, :SB, :TARIH, :TUTAR, 'TL', :NOTLAR)"));
+    fb::Statement file(
+        &t, QStringLiteral("INSERT INTO SENET_BORCLU (ID, BORCLU_ID, BORCLU, ADRES_1, ADRES_2, "
+                           "TC_NO, TELEFON_1, KEFIL, KEFIL_ADRES_1, KEFIL_TELEFON_1, KEFIL_TC_NO, "
+                           "OZEL_KOD) VALUES (:ID, :BORCLU_ID, :BORCLU, :ADRES_1, :ADRES_2, :TC, "
+                           ":T1, :KEFIL, :KA, :KT, :KTC, :OZEL_KOD)"));
+    fb::Statement note(
+        &t, QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, "
+                           "KAYIT_TARIHI, TUTAR, PARA_BIRIMI, NOTLAR, ODENDI, YAZDIR) VALUES "
+                           "(:ID, :SB, :VADE, :KAYIT, :TUTAR, :PB, :NOTLAR, :ODENDI, :YAZDIR)"));
+    fb::Statement pay(
+        &t,
+        QStringLiteral("INSERT INTO SENET_TAHSILAT (ID, SENET_BORCLU_ID, TARIH, TUTAR, "
+                       "PARA_BIRIMI, NOTLAR) VALUES (:ID, :SB, :TARIH, :TUTAR, 'TL', :NOTLAR)"));
     int noteId = 0, payId = 0, left = notes;
     for (int f = 1; f <= files; ++f) {
         // Every other note file was taken over from a debtor card; the rest were typed in.
         const bool fromCard = f % 2 == 0;
         file.setParameter(QStringLiteral("ID"), f);
-        file.setParameter(QStringLiteral("BORCLU_ID"), fromCard ? QVariant(1 + int(rng() % cards)) : QVariant());
+        file.setParameter(QStringLiteral("BORCLU_ID"),
+                          fromCard ? QVariant(1 + int(rng() % cards)) : QVariant());
         file.setParameter(QStringLiteral("BORCLU"), fullName(rng));
         file.setParameter(QStringLiteral("ADRES_1"), address(rng));
         file.setParameter(QStringLiteral("ADRES_2"), pick(rng, kCities));
         file.setParameter(QStringLiteral("TC"), tcNo(rng));
         file.setParameter(QStringLiteral("T1"), phone(rng));
         file.setParameter(QStringLiteral("KEFIL"), fullName(rng));
-        file.setParameter(QStringLiteral("KA"), QString(pick(rng, kStreets) + u' ' + pick(rng, kCities)));
+        file.setParameter(QStringLiteral("KA"),
+                          QString(pick(rng, kStreets) + u' ' + pick(rng, kCities)));
         file.setParameter(QStringLiteral("KT"), phone(rng));
         file.setParameter(QStringLiteral("KTC"), tcNo(rng));
         file.setParameter(QStringLiteral("OZEL_KOD"), pick(rng, kCodes));
@@ -233,7 +241,8 @@ void fillDemo(fb::Connection &company, int notes, const QDate &today)
             note.setParameter(QStringLiteral("VADE"), due);
             note.setParameter(QStringLiteral("KAYIT"), issued);
             note.setParameter(QStringLiteral("TUTAR"), double(kurus) / 100.0);
-            note.setParameter(QStringLiteral("PB"), foreign ? QStringLiteral("EUR") : QStringLiteral("TL"));
+            note.setParameter(QStringLiteral("PB"),
+                              foreign ? QStringLiteral("EUR") : QStringLiteral("TL"));
             note.setParameter(QStringLiteral("NOTLAR"),
                               QStringLiteral("TAKSİTLER: %1.TAKSİT").arg(k + 1));
             note.setParameter(QStringLiteral("ODENDI"), paid ? 1 : 0);
@@ -258,10 +267,11 @@ void fillDemo(fb::Connection &company, int notes, const QDate &today)
             pay.execute();
         }
     }
-    for (const auto &[gen, value] : {std::pair{"GEN_BORCLU_ID", cards}, std::pair{"GEN_SENET_BORCLU_ID", files},
-                                     std::pair{"GEN_SENET_TUTAR_ID", noteId},
-                                     std::pair{"GEN_SENET_TAHSILAT_ID", payId}}) {
-        fb::Statement s(&t, QStringLiteral("SET GENERATOR %1 TO %2").arg(QString::fromLatin1(gen)).arg(value));
+    for (const auto &[gen, value] :
+         {std::pair{"GEN_BORCLU_ID", cards}, std::pair{"GEN_SENET_BORCLU_ID", files},
+          std::pair{"GEN_SENET_TUTAR_ID", noteId}, std::pair{"GEN_SENET_TAHSILAT_ID", payId}}) {
+        fb::Statement s(
+            &t, QStringLiteral("SET GENERATOR %1 TO %2").arg(QString::fromLatin1(gen)).arg(value));
         s.execute();
     }
     {

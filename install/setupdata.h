@@ -11,13 +11,13 @@ namespace ks::setup {
 
 struct Options
 {
-    QString dataDir;                       // absolute folder for FIRMA.FDB and the companies
+    QString dataDir; // absolute folder for FIRMA.FDB and the companies
     QString company = QStringLiteral("DEMO");
     QString user = QStringLiteral("admin");
-    QString password;                      // empty: one is generated
-    int demoNotes = 0;                     // 0: an empty company
+    QString password;  // empty: one is generated
+    int demoNotes = 0; // 0: an empty company
     QDate today = QDate::currentDate();
-    QString sqlDir;                        // folder holding firma.sql and data.sql
+    QString sqlDir; // folder holding firma.sql and data.sql
 };
 
 struct Result

@@ -3,23 +3,23 @@
 #include <stdexcept>
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/query.h"
-#include "widgets/datagrid.h"
-#include "widgets/propertygrid.h"
+#include "data/session.h"
 #include "platform/capslock.h"
 #include "platform/cp1254.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/formats.h"
 #include "platform/inifile.h"
-#include "platform/services.h"
-#include "platform/paths.h"
-#include "platform/shell.h"
 #include "platform/maker.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/shell.h"
+#include "widgets/datagrid.h"
+#include "widgets/propertygrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -133,8 +133,7 @@ void TFRMANAFORM::setListCommand(const QString &componentName, std::function<voi
 {
     if (!action(componentName) && !m_buttons.contains(componentName) &&
         !findChild<QObject *>(componentName))
-        throw std::logic_error("no menu item or button for command " +
-                               componentName.toStdString());
+        throw std::logic_error("no menu item or button for command " + componentName.toStdString());
     command(componentName, std::move(handler));
 }
 
@@ -362,7 +361,7 @@ void TFRMANAFORM::updateClock()
 void TFRMANAFORM::exitProgram()
 {
     if (servicesOf(this).messages().ask(this, u"Programdan çıkmak istiyor musunuz?"_s, u"Uyarı"_s,
-                       Messages::Information) != Messages::Yes)
+                                        Messages::Information) != Messages::Yes)
         return;
     if (m_noteFileChanged == 1)
         pendingChangesQuestion();

@@ -5,11 +5,11 @@
 #include "data/DataModul.h"
 #include "data/dataset.h"
 #include "data/transaction.h"
+#include "platform/errorhandler.h"
+#include "platform/services.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridicons.h"
 #include "widgets/propertygrid.h"
-#include "platform/errorhandler.h"
-#include "platform/services.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -231,8 +231,9 @@ void TFRMANAFORM::showNotesTab()
 
 void TFRMANAFORM::pendingChangesQuestion()
 {
-    if (servicesOf(this).messages().ask(this, u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s, u"Onay"_s,
-                       Messages::Information) == Messages::Yes)
+    if (servicesOf(this).messages().ask(this,
+                                        u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
+                                        u"Onay"_s, Messages::Information) == Messages::Yes)
         saveNoteFile();
     else
         cancelNoteFile();
@@ -299,8 +300,9 @@ void TFRMANAFORM::deleteNoteFile()
         servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (servicesOf(this).messages().ask(this, u"Borçlunun tüm senet ve tahsilatlarını silmek istiyor musunuz?"_s,
-                       u"Dikkat"_s, Messages::Warning) != Messages::Yes)
+    if (servicesOf(this).messages().ask(
+            this, u"Borçlunun tüm senet ve tahsilatlarını silmek istiyor musunuz?"_s, u"Dikkat"_s,
+            Messages::Warning) != Messages::Yes)
         return;
     for (Dataset *detail : {m_dm->Tbl_Senet_Tutar, m_dm->Tbl_Senet_Tahsilat}) {
         detail->first();
@@ -315,8 +317,9 @@ void TFRMANAFORM::takeOverDebtor()
     Dataset *card = m_dm->Tbl_Cari_Kart;
     if (!card->isActive() || card->isEmpty())
         return;
-    if (servicesOf(this).messages().ask(this, u"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"_s, u"Bilgi"_s,
-                       Messages::Information) != Messages::Yes)
+    if (servicesOf(this).messages().ask(this,
+                                        u"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"_s,
+                                        u"Bilgi"_s, Messages::Information) != Messages::Yes)
         return;
     Dataset *b = m_dm->Tbl_Senet_Borclu;
     b->edit();

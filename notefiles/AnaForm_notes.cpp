@@ -4,11 +4,11 @@
 
 #include "data/DataModul.h"
 #include "data/dataset.h"
-#include "widgets/datagrid.h"
-#include "widgets/gridicons.h"
 #include "platform/errorhandler.h"
 #include "platform/formats.h"
 #include "platform/services.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridicons.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -234,10 +234,11 @@ bool TFRMANAFORM::requireNoteFile()
     if (b->isActive() && b->recNo() >= 0 && !b->value(u"ID"_s).isNull() &&
         b->value(u"ID"_s).isValid())
         return true;
-    servicesOf(this).messages().warn(this,
-                    u"Önce bir senet borçlu kaydı seçiniz veya \"Kayıt Ekle\" ile yeni bir kayıt "
-                    u"ekleyiniz."_s,
-                    u"Uyarı"_s);
+    servicesOf(this).messages().warn(
+        this,
+        u"Önce bir senet borçlu kaydı seçiniz veya \"Kayıt Ekle\" ile yeni bir kayıt "
+        u"ekleyiniz."_s,
+        u"Uyarı"_s);
     return false;
 }
 
@@ -294,8 +295,8 @@ void TFRMANAFORM::deleteNote()
         servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (servicesOf(this).messages().ask(this, u"Seçili Senedi silmek istiyor musunuz?"_s, u"Dikkat"_s,
-                       Messages::Warning) != Messages::Yes)
+    if (servicesOf(this).messages().ask(this, u"Seçili Senedi silmek istiyor musunuz?"_s,
+                                        u"Dikkat"_s, Messages::Warning) != Messages::Yes)
         return;
     n->remove();
     n->fullRefresh();
@@ -310,8 +311,8 @@ void TFRMANAFORM::deleteAllNotes()
         servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (servicesOf(this).messages().ask(this, u"Tüm senetleri silmek istiyor musunuz?"_s, u"Dikkat"_s,
-                       Messages::Warning) != Messages::Yes)
+    if (servicesOf(this).messages().ask(this, u"Tüm senetleri silmek istiyor musunuz?"_s,
+                                        u"Dikkat"_s, Messages::Warning) != Messages::Yes)
         return;
     n->first();
     while (!n->isEmpty())
@@ -373,8 +374,8 @@ void TFRMANAFORM::deleteCollection()
         servicesOf(this).messages().warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
         return;
     }
-    if (servicesOf(this).messages().ask(this, u"Seçili Tahsilatı silmek istiyor musunuz?"_s, u"Dikkat"_s,
-                       Messages::Warning) != Messages::Yes)
+    if (servicesOf(this).messages().ask(this, u"Seçili Tahsilatı silmek istiyor musunuz?"_s,
+                                        u"Dikkat"_s, Messages::Warning) != Messages::Yes)
         return;
     c->remove();
     c->fullRefresh();

@@ -1,8 +1,8 @@
 #include "notefiles/TaksitGirisi.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/formats.h"

@@ -2,12 +2,12 @@
 #include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "notefiles/AnaForm.h"
+#include "platform/errorhandler.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridexport.h"
-#include "platform/errorhandler.h"
 
 #include <QAction>
 #include <QLocale>
@@ -125,7 +125,8 @@ public:
         showDueTab();
         DataGrid *g = m_w.dueGrid();
         g->clearFilter();
-        const DateSpan span = periodSpan(period, servicesOf(&m_w).clock().today(), systemFirstDayOfWeek());
+        const DateSpan span =
+            periodSpan(period, servicesOf(&m_w).clock().today(), systemFirstDayOfWeek());
         g->addDateRange(kDueView + u"VADE_TARIHI"_s, span.from, span.until);
     }
 

@@ -1,8 +1,8 @@
 #include "notefiles/senetayar.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "notefiles/AnaForm.h"
 #include "platform/errorhandler.h"
@@ -560,7 +560,8 @@ void NoteSettingsPage::tabLeft()
     if (m_window.noteSettingsChanged() != 1 || m_leaving)
         return;
     m_leaving = true;
-    const auto answer = servicesOf(&m_window).messages().ask(&m_window, u"Senet Ayarlarında yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
+    const auto answer = servicesOf(&m_window).messages().ask(
+        &m_window, u"Senet Ayarlarında yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
         u"Onay"_s, Messages::Information);
     if (answer == Messages::Yes)
         save();
@@ -599,7 +600,8 @@ bool NoteSettingsPage::loadLogo(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        servicesOf(this).messages().warn(this, u"\"%1\" dosyası açılamadı."_s.arg(path), u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"\"%1\" dosyası açılamadı."_s.arg(path),
+                                         u"Uyarı"_s);
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -610,7 +612,8 @@ bool NoteSettingsPage::loadLogo(const QString &path)
     const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull()) {
-        servicesOf(this).messages().warn(this, u"Seçilen dosya bir resim olarak okunamadı."_s, u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"Seçilen dosya bir resim olarak okunamadı."_s,
+                                         u"Uyarı"_s);
         return false;
     }
     QByteArray jpeg;
@@ -645,7 +648,8 @@ void NoteSettingsPage::saveLogoAs()
     QFile out(path);
     const QByteArray data = m_ds->isActive() ? m_ds->value(u"LOGO"_s).toByteArray() : QByteArray();
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-        servicesOf(this).messages().warn(this, u"\"%1\" dosyası yazılamadı."_s.arg(path), u"Uyarı"_s);
+        servicesOf(this).messages().warn(this, u"\"%1\" dosyası yazılamadı."_s.arg(path),
+                                         u"Uyarı"_s);
 }
 
 // ---- attaching ---------------------------------------------------------------------------------

@@ -164,20 +164,29 @@ std::optional<QDate> parseDate(const QString &text)
     return date;
 }
 
-std::optional<double> parseAmount(const QString &text)
+namespace {
+
+// An amount as typed: sign, the whole digits without their thousands dots, the fraction digits.
+struct TypedAmount
 {
-    QString t = text.trimmed();
     bool negative = false;
+    QString whole, fraction;
+};
+
+std::optional<TypedAmount> splitAmount(const QString &text)
+{
+    TypedAmount a;
+    QString t = text.trimmed();
     if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negative = t.startsWith(u'-');
+        a.negative = t.startsWith(u'-');
         t.remove(0, 1);
     }
     if (t.count(u',') > 1)
         return std::nullopt;
     const qsizetype comma = t.indexOf(u',');
     const QString whole = comma < 0 ? t : t.left(comma);
-    const QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
-    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(fraction))
+    a.fraction = comma < 0 ? QString() : t.mid(comma + 1);
+    if ((whole.isEmpty() && a.fraction.isEmpty()) || !allDigits(a.fraction))
         return std::nullopt;
     const QStringList groups = whole.split(u'.');
     for (qsizetype i = 0; i < groups.size(); ++i) {
@@ -187,12 +196,51 @@ std::optional<double> parseAmount(const QString &text)
         if (!sized || !allDigits(g))
             return std::nullopt;
     }
-    const QString plain = groups.join(QString()) + u'.' + fraction + u'0';
+    a.whole = groups.join(QString());
+    return a;
+}
+
+bool pushDigit(qint64 &value, QChar digit)
+{
+    const int d = digit.unicode() - u'0';
+    if (value > (std::numeric_limits<qint64>::max() - d) / 10)
+        return false;
+    value = value * 10 + d;
+    return true;
+}
+
+} // namespace
+
+std::optional<double> parseAmount(const QString &text)
+{
+    const std::optional<TypedAmount> a = splitAmount(text);
+    if (!a)
+        return std::nullopt;
     bool ok = false;
+    const QString plain = a->whole + u'.' + a->fraction + u'0';
     const double value = plain.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return negative ? -value : value;
+    return a->negative ? -value : value;
+}
+
+std::optional<qint64> parseAmountKurus(const QString &text)
+{
+    const std::optional<TypedAmount> a = splitAmount(text);
+    if (!a)
+        return std::nullopt;
+    // Whole kuruş from the digits themselves: no binary fraction ever rounds the wrong way.
+    qint64 cents = 0;
+    const QString digits = a->whole + QString(a->fraction + u"00"_s).left(2);
+    for (QChar c : digits)
+        if (!pushDigit(cents, c))
+            return std::nullopt;
+    if (a->fraction.size() > 2 && a->fraction.at(2) >= u'5') {
+        if (cents == std::numeric_limits<qint64>::max())
+            return std::nullopt;
+        ++cents;
+    }
+    return a->negative ? -cents : cents;
 }
 
 QString turkishUpper(const QString &text)

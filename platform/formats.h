@@ -36,6 +36,9 @@ std::optional<QDate> parseDate(const QString &text);
 // "1.234,56", "1234,56", "-12", "1.234": comma for decimals, dots only as
 // thousands separators in groups of three. "1234.56" is refused as ambiguous.
 std::optional<double> parseAmount(const QString &text);
+// The same forms to whole kuruş, exactly: the third decimal rounds half away from zero
+// ("1,005" is 101, "-1,005" is -101); empty when refused or beyond qint64.
+std::optional<qint64> parseAmountKurus(const QString &text);
 
 // Turkish letter case: i <-> İ, ı <-> I, everything else by Unicode rules.
 QString turkishUpper(const QString &text);

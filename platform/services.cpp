@@ -154,7 +154,8 @@ Services &servicesOf(const QWidget *widget)
     return desktop;
 }
 
-ScriptedFiles::ScriptedFiles(Services &services) : m_services(services), m_previous(&services.files())
+ScriptedFiles::ScriptedFiles(Services &services)
+    : m_services(services), m_previous(&services.files())
 {
     m_services.setFiles(this);
 }

@@ -1,7 +1,7 @@
 #include "reports/Rapor_Filtre.h"
-#include "reports/DtModulRapor.h"
 #include "data/session.h"
 #include "platform/services.h"
+#include "reports/DtModulRapor.h"
 
 #include "platform/errorhandler.h"
 #include "reports/reportcommands.h"

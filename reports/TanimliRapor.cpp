@@ -2,8 +2,8 @@
 #include "platform/services.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "platform/errorhandler.h"
 #include "platform/paths.h"
 #include "reports/DtModulRapor.h"

@@ -7,7 +7,6 @@
 
 namespace ks {
 
-
 class DatasetModel;
 
 // A report dataset (Fr_…): walks the dataset of the data source it is bound to, so the

@@ -1,9 +1,9 @@
 #include "reports/noteprint.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "reports/DtModulRapor.h"
@@ -30,9 +30,11 @@ const std::vector<NoteLayout> &noteLayouts()
             {6, "Senet A5", "dxBarButton45", "Senet_A5.fr3", false, 1},
             {7, "Senet A5 Resimli", "dxBarButton49", "Senet_A5_Resimli.fr3", false, 1},
             {8, "Senet A5 (Döviz)", "dxBarButton46", "Senet_Doviz_A5.fr3", true, 1},
-            {9, "Senet A5  Resimli (Döviz)", "dxBarButton50", "Senet_Doviz_A5_Resimli.fr3", true, 1},
+            {9, "Senet A5  Resimli (Döviz)", "dxBarButton50", "Senet_Doviz_A5_Resimli.fr3", true,
+             1},
             {10, "Senet Sürekli Form", "dxBarButton51", "Senet_SurekliForm.fr3", false, 2},
-            {11, "Senet Sürekli Form (Döviz)", "dxBarButton52", "Senet_SurekliForm_Doviz.fr3", true, 2},
+            {11, "Senet Sürekli Form (Döviz)", "dxBarButton52", "Senet_SurekliForm_Doviz.fr3", true,
+             2},
             {12, "Senet Matbu", "dxBarButton37", "Senet_Matbu.fr3", false, 3},
             {13, "Senet Matbu (Döviz)", "dxBarButton10", "Senet_Matbu_Doviz.fr3", true, 3},
             {14, "Şablon-1", "dxBarButton21", "Sablon1.fr3", false, 4},
@@ -41,7 +43,8 @@ const std::vector<NoteLayout> &noteLayouts()
             {17, "Şablon-4", "dxBarButton24", "Sablon4.fr3", false, 4},
             {18, "Şablon-5", "dxBarButton25", "Sablon5.fr3", false, 4},
             {20, "Sözleşme ve Tekli Senet", "dxBarButton28", "Sozlesme2.fr3", false, 5},
-            {19, "Muacceliyet ve Gecikme Faizi Sözleşmesi", "dxBarButton27", "Sozlesme1.fr3", false, 5},
+            {19, "Muacceliyet ve Gecikme Faizi Sözleşmesi", "dxBarButton27", "Sozlesme1.fr3", false,
+             5},
         };
         std::vector<NoteLayout> out;
         for (const Row &r : rows)
@@ -89,7 +92,8 @@ void prepareNotePrint(TFrm_DataModule_Rapor &rapor, int code)
     const NoteLayout *layout = noteLayout(code);
     if (!layout)
         throw Error(QStringLiteral("Bilinmeyen senet düzeni: %1").arg(code));
-    prepareNotePrintWithTemplate(rapor, resolveCaseInsensitive(TFrm_DataModule_Rapor::sablonFolder(), layout->fileName));
+    prepareNotePrintWithTemplate(
+        rapor, resolveCaseInsensitive(TFrm_DataModule_Rapor::sablonFolder(), layout->fileName));
 }
 
 } // namespace ks

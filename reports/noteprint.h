@@ -10,12 +10,12 @@ class TFrm_DataModule_Rapor;
 // One entry of the "Senet Yazdır" menu.
 struct NoteLayout
 {
-    int code;            // number in the print routine; 0 for "Senet A4 (Döviz)", its own routine
+    int code; // number in the print routine; 0 for "Senet A4 (Döviz)", its own routine
     QString caption;
-    QString objectName;  // menu item
-    QString fileName;    // in Rapor/Sablon
-    bool foreign;        // a "(Döviz)" layout
-    int group;           // A4, A5, continuous, pre-printed, Şablon, contracts
+    QString objectName; // menu item
+    QString fileName;   // in Rapor/Sablon
+    bool foreign;       // a "(Döviz)" layout
+    int group;          // A4, A5, continuous, pre-printed, Şablon, contracts
 };
 
 // The layouts in menu order.

@@ -1,9 +1,9 @@
 #include "reports/reportcommands.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "reports/DtModulRapor.h"
@@ -265,7 +265,8 @@ void printDailyReport(TFrm_DataModule_Rapor &rapor, QWidget *parent)
     window.exec();
 }
 
-void printDailyReportFor(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to, QWidget *parent)
+void printDailyReportFor(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to,
+                         QWidget *parent)
 {
     Session &ctx = rapor.session();
     CloseQueries closeAfter{ctx, true};

@@ -56,16 +56,17 @@ void closeReportQueries(TFrm_DataModule_Rapor &rapor);
 // ---- the commands: prepare, then the modal preview ----
 
 void printNoteFileReport(TFrm_DataModule_Rapor &rapor, ReportCommand command, QWidget *parent);
-void printCollectionReceipt(TFrm_DataModule_Rapor &rapor, QWidget *parent);              // dxBarButton41
-void printCollectionReceiptForeign(TFrm_DataModule_Rapor &rapor, QWidget *parent);       // dxBarButton39
-void printCollectionAnalysis(TFrm_DataModule_Rapor &rapor, QWidget *parent);             // dxBarButton53
-void printPaymentPlan(TFrm_DataModule_Rapor &rapor, QWidget *parent);                    // dxBarButton40
-void printWarningLetter(TFrm_DataModule_Rapor &rapor, QWidget *parent);                  // dxBarButton54
-void printEnvelope(TFrm_DataModule_Rapor &rapor, QWidget *parent);                       // dxBarButton55
-void printDueNotes(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton44
+void printCollectionReceipt(TFrm_DataModule_Rapor &rapor, QWidget *parent);        // dxBarButton41
+void printCollectionReceiptForeign(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton39
+void printCollectionAnalysis(TFrm_DataModule_Rapor &rapor, QWidget *parent);       // dxBarButton53
+void printPaymentPlan(TFrm_DataModule_Rapor &rapor, QWidget *parent);              // dxBarButton40
+void printWarningLetter(TFrm_DataModule_Rapor &rapor, QWidget *parent);            // dxBarButton54
+void printEnvelope(TFrm_DataModule_Rapor &rapor, QWidget *parent);                 // dxBarButton55
+void printDueNotes(TFrm_DataModule_Rapor &rapor, QWidget *parent);                 // dxBarButton44
 // Opens the daily report window, which asks for the dates and runs the report.
 void printDailyReport(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton57
-void printDailyReportFor(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to, QWidget *parent);
+void printDailyReportFor(TFrm_DataModule_Rapor &rapor, const QDate &from, const QDate &to,
+                         QWidget *parent);
 void printBalanceList(TFrm_DataModule_Rapor &rapor, QWidget *parent); // dxBarButton69
 
 } // namespace ks

@@ -1,20 +1,20 @@
 #include "startup/giris.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errorhandler.h"
 #include "platform/inifile.h"
-#include "platform/services.h"
+#include "platform/maker.h"
+#include "platform/passwordhash.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 #include "startup/credentialstore.h"
-#include "platform/maker.h"
 #include "startup/passwordcodec.h"
-#include "platform/passwordhash.h"
 
 #include <QCheckBox>
 #include <QComboBox>

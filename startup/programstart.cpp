@@ -1,11 +1,11 @@
 #include "startup/programstart.h"
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/datamodul_firma.h"
+#include "data/session.h"
+#include "platform/maker.h"
 #include "startup/credentialstore.h"
 #include "startup/giris.h"
-#include "platform/maker.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

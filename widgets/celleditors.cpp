@@ -14,21 +14,6 @@ namespace ks {
 
 namespace {
 
-bool allDigits(QStringView s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Appends one decimal digit to a magnitude; false when it would leave qint64.
-bool pushDigit(qint64 &value, QChar digit)
-{
-    const int d = digit.unicode() - u'0';
-    if (value > (std::numeric_limits<qint64>::max() - d) / 10)
-        return false;
-    value = value * 10 + d;
-    return true;
-}
-
 void warn(QWidget *editor, const QString &message)
 {
     QWidget *window = editor->window();
@@ -76,40 +61,9 @@ CellDate parseCellDate(const QString &text)
 
 CellAmount parseCellAmount(const QString &text)
 {
-    const CellAmount refused{0, invalidAmountMessage(text)};
-    QString t = text.trimmed();
-    bool negative = false;
-    if (t.startsWith(u'-') || t.startsWith(u'+')) {
-        negative = t.startsWith(u'-');
-        t.remove(0, 1);
-    }
-    if (t.count(u',') > 1)
-        return refused;
-    const qsizetype comma = t.indexOf(u',');
-    const QString whole = comma < 0 ? t : t.left(comma);
-    const QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
-    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(fraction))
-        return refused;
-    const QStringList groups = whole.split(u'.');
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        const QString &g = groups.at(i);
-        const bool sized =
-            groups.size() == 1 || (i == 0 ? g.size() >= 1 && g.size() <= 3 : g.size() == 3);
-        if (!sized || !allDigits(g))
-            return refused;
-    }
-    // Whole kuruş from the digits themselves: no binary fraction ever rounds the wrong way.
-    qint64 cents = 0;
-    const QString digits = groups.join(QString()) + QString(fraction + u"00"_s).left(2);
-    for (QChar c : digits)
-        if (!pushDigit(cents, c))
-            return refused;
-    if (fraction.size() > 2 && fraction.at(2) >= u'5') {
-        if (cents == std::numeric_limits<qint64>::max())
-            return refused;
-        ++cents;
-    }
-    return {negative ? -cents : cents, {}};
+    if (const std::optional<qint64> cents = parseAmountKurus(text))
+        return {*cents, {}};
+    return {0, invalidAmountMessage(text)};
 }
 
 // ---- CellDelegate --------------------------------------------------------------------------
@@ -200,12 +154,17 @@ void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
     const CellKind kind = line ? cellKind(index) : CellKind::Other;
-    if (kind == CellKind::Date)
+    if (kind == CellKind::Date) {
         setDateEditorData(line, index.data(Qt::EditRole));
-    else if (kind == CellKind::Amount)
+    } else if (kind == CellKind::Amount) {
         setAmountEditorData(line, index.data(Qt::EditRole));
-    else
+    } else if (line) {
+        // Text cells open with their text selected, ready to be typed over.
+        line->setText(index.data(Qt::EditRole).toString());
+        line->selectAll();
+    } else {
         QStyledItemDelegate::setEditorData(editor, index);
+    }
 }
 
 void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -217,6 +176,9 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         commitDate(line, model, index);
     else if (kind == CellKind::Amount)
         commitAmount(line, model, index);
+    else if (line)
+        model->setData(index, line->text().isEmpty() && m_emptyTextIsNull ? QVariant()
+                                                                          : QVariant(line->text()));
     else
         QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -55,6 +55,8 @@ public:
 
     // Which columns of the model take the date or the amount editor.
     void setColumnKind(int column, CellKind kind) { m_kinds.insert(column, kind); }
+    // Whether an emptied text cell stores nothing (NULL) rather than an empty text.
+    void setEmptyTextIsNull(bool on) { m_emptyTextIsNull = on; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -78,6 +80,7 @@ protected:
 
 private:
     QHash<int, CellKind> m_kinds;
+    bool m_emptyTextIsNull = true;
 };
 
 } // namespace ks

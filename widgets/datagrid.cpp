@@ -68,11 +68,7 @@ public:
             memo->setText(index.data(Qt::EditRole).toString());
             return;
         }
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line || cellKind(index) != CellKind::Other)
-            return CellDelegate::setEditorData(editor, index);
-        line->setText(index.data(Qt::EditRole).toString());
-        line->selectAll();
+        CellDelegate::setEditorData(editor, index);
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -82,10 +78,7 @@ public:
             model->setData(index, memo->text().isEmpty() ? QVariant() : QVariant(memo->text()));
             return;
         }
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line || cellKind(index) != CellKind::Other)
-            return CellDelegate::setModelData(editor, model, index);
-        model->setData(index, line->text().isEmpty() ? QVariant() : QVariant(line->text()));
+        CellDelegate::setModelData(editor, model, index);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,

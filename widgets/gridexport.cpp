@@ -1,12 +1,12 @@
 #include "widgets/gridexport.h"
 
 #include "data/dataset.h"
-#include "widgets/datagrid.h"
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/formats.h"
 #include "platform/services.h"
 #include "platform/xlswriter.h"
+#include "widgets/datagrid.h"
 
 #include <QDir>
 #include <QFileInfo>

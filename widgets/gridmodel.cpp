@@ -1,9 +1,9 @@
 #include "widgets/gridmodel.h"
 
 #include "data/dataset.h"
-#include "widgets/gridicons.h"
 #include "platform/errorhandler.h"
 #include "platform/formats.h"
+#include "widgets/gridicons.h"
 
 #include <QCollator>
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "widgets/propertygrid.h"
 
 #include "data/dataset.h"
-#include "widgets/memoedit.h"
 #include "platform/errorhandler.h"
+#include "widgets/memoedit.h"
 
 #include <QComboBox>
 #include <QEvent>

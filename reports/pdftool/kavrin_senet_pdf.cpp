@@ -1,11 +1,11 @@
 // kavrin-senet-pdf: renders a template with a company's data and the bindings of the note
 // print routine, without a window. For batch printing and for checking templates.
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
 #include "data/dbsettings.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errors.h"
 #include "reports/DtModulRapor.h"
@@ -38,11 +38,18 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Bir rapor şablonunu firma verisiyle PDF'e basar."));
     p.addHelpOption();
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Veri klasörü."), QStringLiteral("DIR"));
-    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Firma kodu."), QStringLiteral("CODE"));
-    const QCommandLineOption templ(QStringLiteral("template"), QStringLiteral("Şablon dosyası (.fr3)."), QStringLiteral("FILE"));
-    const QCommandLineOption noteFile(QStringLiteral("note-file"), QStringLiteral("Senet dosyası (SENET_BORCLU.ID)."), QStringLiteral("ID"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Yazılacak PDF dosyası."), QStringLiteral("FILE"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Veri klasörü."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption company(QStringLiteral("company"), QStringLiteral("Firma kodu."),
+                                     QStringLiteral("CODE"));
+    const QCommandLineOption templ(QStringLiteral("template"),
+                                   QStringLiteral("Şablon dosyası (.fr3)."),
+                                   QStringLiteral("FILE"));
+    const QCommandLineOption noteFile(QStringLiteral("note-file"),
+                                      QStringLiteral("Senet dosyası (SENET_BORCLU.ID)."),
+                                      QStringLiteral("ID"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Yazılacak PDF dosyası."),
+                                 QStringLiteral("FILE"));
     p.addOptions({data, company, templ, noteFile, out});
     p.process(app);
     for (const auto &o : {data, company, templ, out})
@@ -64,18 +71,18 @@ int main(int argc, char **argv)
         ctx.data = &dataModule;
         TFrm_DataModule_Rapor rapor(ctx);
 
-
         ctx.db.apply(*firma.IBDatabase, ctx.db.registryPath());
         firma.IBDatabase->connect();
         firma.Tbl_Firmalar->open();
         if (!firma.Tbl_Firmalar->locate(QStringLiteral("FIRMA_KODU"), p.value(company)))
             return fail(QStringLiteral("Firma bulunamadı: %1").arg(p.value(company)));
-        const QString dataYol = firma.Tbl_Firmalar->fieldByName(QStringLiteral("DATA_YOL")).asString();
+        const QString dataYol =
+            firma.Tbl_Firmalar->fieldByName(QStringLiteral("DATA_YOL")).asString();
         ctx.db.apply(*dataModule.Database, ctx.db.companyPath(dataYol));
         dataModule.Database->connect();
-        for (Dataset *d : {dataModule.Tbl_Senet_Borclu, dataModule.Tbl_Senet_Tutar,
-                           dataModule.Tbl_Senet_Tahsilat, dataModule.Tbl_Tanimlar,
-                           dataModule.Tbl_Senet_Ayar})
+        for (Dataset *d :
+             {dataModule.Tbl_Senet_Borclu, dataModule.Tbl_Senet_Tutar,
+              dataModule.Tbl_Senet_Tahsilat, dataModule.Tbl_Tanimlar, dataModule.Tbl_Senet_Ayar})
             d->open();
         if (p.isSet(noteFile)) {
             bool ok = false;

@@ -2,13 +2,13 @@
 // manager that gbak restores into a database equal to the original.
 #include "admin/backup.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
-#include "platform/services.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QDir>

@@ -7,16 +7,16 @@
 // Columns: A name, B address, C identity number (a number cell), D telephone (text),
 // E an amount (number), F a date. Row 3 has no name, row 5 a name of blanks.
 #include "admin/cariexcel.h"
-#include "tests/support/testservices.h"
-#include "platform/xlsreader.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/errors.h"
 #include "platform/services.h"
+#include "platform/xlsreader.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testservices.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,15 +1,15 @@
 // The debtor register window on a real company database: its two modes, the commands on
 // Transaction1, the take-over into the current note file and the import through its button.
 #include "admin/cari_kart.h"
-#include "tests/support/testservices.h"
 #include "admin/cariexcel.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/services.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testservices.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

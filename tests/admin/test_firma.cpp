@@ -3,10 +3,10 @@
 // empty code is refused, and deleting keeps the last company and never harms data in use.
 #include "admin/Firma.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/sqlscript.h"
 #include "data/transaction.h"
 #include "platform/services.h"

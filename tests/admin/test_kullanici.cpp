@@ -3,13 +3,13 @@
 // stored value, the last user is kept, and deletions wait in the registry transaction.
 #include "admin/Firma.h"
 #include "admin/Kullanici.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
-#include "platform/services.h"
 #include "platform/passwordhash.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "admin/helplinks.h"
 #include "admin/kullanim.h"
 #include "platform/inifile.h"
-#include "platform/services.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // and written to acilis.ini, the TANIMLAR row saved and cancelled on Tr_Tanim, the grid rows.
 #include "admin/Tanimlar.h"
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
-#include "platform/services.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "tests/support/testdb.h"
 
 #include <QCheckBox>

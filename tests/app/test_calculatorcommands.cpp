@@ -1,6 +1,6 @@
 // "Ortalama Vade" on the main window's collections panel opens an empty calculator each time.
-#include "calculators/ort_vade.h"
 #include "app/calculatorcommands.h"
+#include "calculators/ort_vade.h"
 #include "platform/formats.h"
 #include "tests/notefiles/test_notefile_fixture.h"
 

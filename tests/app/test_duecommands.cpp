@@ -1,13 +1,13 @@
 // The due-notes window as the main window opens it: "Uyarılar", the start-up switch, the
 // filter row narrowing the list that prints, the footers and the spreadsheet export.
-#include "due/Vadesi_Gelen.h"
-#include "tests/support/testservices.h"
-#include "widgets/datagrid.h"
 #include "app/appcontext.h"
 #include "app/duecommands.h"
+#include "due/Vadesi_Gelen.h"
 #include "reports/DtModulRapor.h"
-#include "widgets/gridexport.h"
 #include "tests/notefiles/test_notefile_fixture.h"
+#include "tests/support/testservices.h"
+#include "widgets/datagrid.h"
+#include "widgets/gridexport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +90,8 @@ private Q_SLOTS:
         connectDueCommands(w, *app);
         QVERIFY(w.action("dxBarLargeButton6")->isEnabled());
         const QString xls = f.program->path() + "/liste.xls";
-        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [xls](QWidget *) { return xls; });
+        xlsFiles =
+            std::make_unique<test::FunctionFiles>(f.services, [xls](QWidget *) { return xls; });
         bool seen = false;
         int all = -1, narrowed = -1, otherCase = -1;
         QString count, sum, narrowedSum, firstShown;

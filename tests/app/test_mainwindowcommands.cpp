@@ -4,18 +4,18 @@
 #include "app/appcontext.h"
 #include "app/mainwindowcommands.h"
 #include "app/reportmenu.h"
-#include "reports/reportcommands.h"
 #include "reports/DtModulRapor.h"
 #include "reports/TanimliRapor.h"
 #include "reports/amountwords.h"
 #include "reports/noteprint.h"
+#include "reports/reportcommands.h"
 #include "reports/reportpreview.h"
 #include "tests/notefiles/test_notefile_fixture.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
@@ -48,8 +48,9 @@ private Q_SLOTS:
         rapor = std::make_unique<TFrm_DataModule_Rapor>(f.ctx);
         app.emplace(AppContext{f.ctx, *rapor});
         QDir(f.program->path()).mkpath(QStringLiteral("Rapor/Sablon"));
-        QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Sablon/Senet_A4.fr3"),
-                            f.program->path() + QStringLiteral("/Rapor/Sablon/Senet_A4.fr3")));
+        QVERIFY(
+            QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Sablon/Senet_A4.fr3"),
+                        f.program->path() + QStringLiteral("/Rapor/Sablon/Senet_A4.fr3")));
     }
     void cleanup()
     {
@@ -92,14 +93,15 @@ private Q_SLOTS:
         f.seedNoteFile(QStringLiteral("Rapor Borçlusu"), {100, 200}, {50});
         QDir(f.program->path()).mkpath(QStringLiteral("Rapor"));
         for (const char *name : {"Odeme_Plani.fr3", "Bakiye_Listesi.fr3"})
-            QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/") + QString::fromLatin1(name),
-                                f.program->path() + QStringLiteral("/Rapor/") + QString::fromLatin1(name)));
+            QVERIFY(QFile::copy(
+                test::sourceDir() + QStringLiteral("/install/Rapor/") + QString::fromLatin1(name),
+                f.program->path() + QStringLiteral("/Rapor/") + QString::fromLatin1(name)));
         TFRMANAFORM &w = f.open();
         connectMainWindowCommands(w, *app);
-        for (const char *name : {"dxBarButton41", "dxBarButton39", "dxBarButton53", "dxBarButton40",
-                                 "dxBarButton54", "dxBarButton55", "dxBarButton44", "dxBarButton57",
-                                 "dxBarButton69", "dxBarButton16", "dxBarButton17", "dxBarButton9",
-                                 "dxBarButton65", "dxBarLargeButton6"})
+        for (const char *name :
+             {"dxBarButton41", "dxBarButton39", "dxBarButton53", "dxBarButton40", "dxBarButton54",
+              "dxBarButton55", "dxBarButton44", "dxBarButton57", "dxBarButton69", "dxBarButton16",
+              "dxBarButton17", "dxBarButton9", "dxBarButton65", "dxBarLargeButton6"})
             QVERIFY2(w.action(QString::fromLatin1(name))->isEnabled(), name);
         // "Ödeme Planı" and "Bakiye Listesi" from the menu reach the preview with their pages.
         for (const char *name : {"dxBarButton40", "dxBarButton69"}) {
@@ -148,8 +150,9 @@ private Q_SLOTS:
     {
         f.seedNoteFile(QStringLiteral("Vadesi Gelen"), {100});
         QDir(f.program->path()).mkpath(QStringLiteral("Rapor"));
-        QVERIFY(QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Vadesi_Gelenler.fr3"),
-                            f.program->path() + QStringLiteral("/Rapor/Vadesi_Gelenler.fr3")));
+        QVERIFY(
+            QFile::copy(test::sourceDir() + QStringLiteral("/install/Rapor/Vadesi_Gelenler.fr3"),
+                        f.program->path() + QStringLiteral("/Rapor/Vadesi_Gelenler.fr3")));
         TFRMANAFORM &w = f.open();
         connectMainWindowCommands(w, *app);
         QCOMPARE(w.lowerPages()->currentIndex(), int(TFRMANAFORM::LowerPage::NoteFiles));
@@ -203,7 +206,8 @@ private Q_SLOTS:
 
     void debtorRegisterTakeOverFromTheNoteFile()
     {
-        f.execCompany(QStringLiteral("INSERT INTO BORCLU (ID, BORCLU, TC_NO) VALUES (1, 'Kart Sahibi', '111')"));
+        f.execCompany(QStringLiteral(
+            "INSERT INTO BORCLU (ID, BORCLU, TC_NO) VALUES (1, 'Kart Sahibi', '111')"));
         const qint64 id = f.seedNoteFile(QStringLiteral("Eski Ad"), {10});
         TFRMANAFORM &w = f.open();
         connectMainWindowCommands(w, *app);
@@ -219,7 +223,10 @@ private Q_SLOTS:
         QVERIFY(selectMode);
         QCOMPARE(f.dm->Tbl_Senet_Borclu->value(QStringLiteral("BORCLU")).toString(),
                  QStringLiteral("Kart Sahibi"));
-        QCOMPARE(f.committed(QStringLiteral("select borclu_id from senet_borclu where id = %1").arg(id)).toInt(), 1);
+        QCOMPARE(
+            f.committed(QStringLiteral("select borclu_id from senet_borclu where id = %1").arg(id))
+                .toInt(),
+            1);
         // "Borçlu Tanımla" opens the plain register, without "<< Kayıt Seç".
         whenModal<TFrm_Cari_Kart>([&](TFrm_Cari_Kart *r) {
             auto *b = r->findChild<QWidget *>(QStringLiteral("cxButton5"));

@@ -1,6 +1,6 @@
 // "Excel'e Aktar >>" of the calculator: the workbook read back as a spreadsheet shows it.
-#include "platform/xlsreader.h"
 #include "calculators/ort_vade.h"
+#include "platform/xlsreader.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -347,9 +347,11 @@ private Q_SLOTS:
         b->setValue(QStringLiteral("BORCLU_ID"), cardId);
         b->post();
         b->refresh();
-        QCOMPARE(b->fieldByName(QStringLiteral("BORCLU")).asString(), QStringLiteral("Gülşen Öztürk"));
+        QCOMPARE(b->fieldByName(QStringLiteral("BORCLU")).asString(),
+                 QStringLiteral("Gülşen Öztürk"));
         QCOMPARE(b->fieldByName(QStringLiteral("TC_NO")).asString(), QStringLiteral("12345678901"));
-        QCOMPARE(b->fieldByName(QStringLiteral("TELEFON_3")).asString(), QStringLiteral("(532)111-2233"));
+        QCOMPARE(b->fieldByName(QStringLiteral("TELEFON_3")).asString(),
+                 QStringLiteral("(532)111-2233"));
         QCOMPARE(b->fieldByName(QStringLiteral("NOTLAR")).asString(), QStringLiteral("kart notu"));
         QCOMPARE(b->fieldByName(QStringLiteral("KEFIL")).asString(), QStringLiteral("Kefil Kalır"));
         QCOMPARE(b->fieldByName(QStringLiteral("EK_BILGI_1")).asString(), QStringLiteral("ek"));
@@ -370,7 +372,8 @@ private Q_SLOTS:
             q.execute();
             QFAIL("no error");
         } catch (const fb::Error &e) {
-            QVERIFY2(e.serverText().contains(QStringLiteral("TABLO_YOK")), qPrintable(e.serverText()));
+            QVERIFY2(e.serverText().contains(QStringLiteral("TABLO_YOK")),
+                     qPrintable(e.serverText()));
             QVERIFY(e.sqlCode() < 0);
             QVERIFY(!e.sqlState().isEmpty());
         }
@@ -387,7 +390,8 @@ private Q_SLOTS:
             QCOMPARE(e.kind(), fb::Error::Kind::UniqueViolation);
         }
         QCOMPARE(dm->Tbl_Senet_Borclu->state(), Dataset::State::Insert);
-        QCOMPARE(dm->Tbl_Senet_Borclu->value(QStringLiteral("BORCLU")).toString(), QStringLiteral("Kopya"));
+        QCOMPARE(dm->Tbl_Senet_Borclu->value(QStringLiteral("BORCLU")).toString(),
+                 QStringLiteral("Kopya"));
         // A text too long for its column is refused before it reaches the server.
         dm->Tbl_Senet_Borclu->cancel();
         dm->Tbl_Senet_Borclu->edit();
@@ -409,7 +413,8 @@ private Q_SLOTS:
         dm->Tbl_Rapor->open();
         QCOMPARE(dm->Tbl_Rapor->recordCount(), 0);
         dm->Tbl_Senet_Tutar->fullRefresh();
-        QCOMPARE(dm->Tbl_Senet_Tutar->value(QStringLiteral("YAZDIR")).toString(), QStringLiteral("False"));
+        QCOMPARE(dm->Tbl_Senet_Tutar->value(QStringLiteral("YAZDIR")).toString(),
+                 QStringLiteral("False"));
     }
 
     void modelFollowsTheDataset()

@@ -123,7 +123,8 @@ private Q_SLOTS:
         dm.Tbl_Kullanici->post();
         dm.IBTransaction->commitRetaining();
         dm.Tbl_Kullanicilar->open();
-        QVERIFY(dm.Tbl_Kullanicilar->locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("Gökçe")));
+        QVERIFY(
+            dm.Tbl_Kullanicilar->locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("Gökçe")));
         // A missing registry: the server's text names the file.
         fb::Connection missing(QStringLiteral("m"));
         missing.setDatabaseName(td.dataFolder() + QStringLiteral("/YOK.FDB"));
@@ -131,7 +132,8 @@ private Q_SLOTS:
             missing.connect();
             QFAIL("connected to a missing file");
         } catch (const fb::Error &e) {
-            QVERIFY2(e.serverText().contains(QStringLiteral("YOK.FDB")), qPrintable(e.serverText()));
+            QVERIFY2(e.serverText().contains(QStringLiteral("YOK.FDB")),
+                     qPrintable(e.serverText()));
         }
     }
 };

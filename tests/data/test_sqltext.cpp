@@ -21,10 +21,9 @@ private Q_SLOTS:
         QTest::newRow("colon in string") << "select ':x' || :y from t"
                                          << "select ':x' || ? from t" << QStringList{"Y"};
         QTest::newRow("escaped quote") << "select 'it''s :no' from t where a=:b"
-                                       << "select 'it''s :no' from t where a=?"
-                                       << QStringList{"B"};
-        QTest::newRow("quoted identifier") << "select \":Q\" from t" << "select \":Q\" from t"
-                                           << QStringList{};
+                                       << "select 'it''s :no' from t where a=?" << QStringList{"B"};
+        QTest::newRow("quoted identifier") << "select \":Q\" from t"
+                                           << "select \":Q\" from t" << QStringList{};
         QTest::newRow("comments") << "select 1 -- :c\n/* :d */ from t where x=:e"
                                   << "select 1 -- :c\n/* :d */ from t where x=?"
                                   << QStringList{"E"};
@@ -43,16 +42,16 @@ private Q_SLOTS:
 
     void scriptSplitting()
     {
-        const QString script = QStringLiteral(
-            "SET SQL DIALECT 3;\n"
-            "-- a comment; with a semicolon\n"
-            "CREATE TABLE T (A VARCHAR(5));\n"
-            "INSERT INTO T VALUES ('a;b');\n"
-            "SET TERM ^ ;\n"
-            "CREATE TRIGGER X FOR T BEFORE INSERT AS BEGIN NEW.A = 'x'; END^\n"
-            "SET TERM ; ^\n"
-            "COMMIT;\n"
-            "/* block; */ SELECT 1 FROM RDB$DATABASE;");
+        const QString script =
+            QStringLiteral("SET SQL DIALECT 3;\n"
+                           "-- a comment; with a semicolon\n"
+                           "CREATE TABLE T (A VARCHAR(5));\n"
+                           "INSERT INTO T VALUES ('a;b');\n"
+                           "SET TERM ^ ;\n"
+                           "CREATE TRIGGER X FOR T BEFORE INSERT AS BEGIN NEW.A = 'x'; END^\n"
+                           "SET TERM ; ^\n"
+                           "COMMIT;\n"
+                           "/* block; */ SELECT 1 FROM RDB$DATABASE;");
         const QStringList s = fb::splitSqlScript(script);
         QCOMPARE(s.size(), 4);
         QCOMPARE(s[0], QStringLiteral("CREATE TABLE T (A VARCHAR(5))"));

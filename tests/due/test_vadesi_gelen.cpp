@@ -2,16 +2,16 @@
 // due, the start-up switch in acilis.ini, remarks saved and cancelled on the shared
 // transaction, and what the print binds.
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "due/Notlar.h"
 #include "due/Vadesi_Gelen.h"
-#include "platform/services.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 #include "tests/support/testdb.h"
 
@@ -221,8 +221,7 @@ private Q_SLOTS:
             QCOMPARE(seen, ticked);
             QVERIFY(!dm->Tbl_Senet_Vade_Liste->isActive());
             QSettings ini(acilisPath(), QSettings::IniFormat);
-            QCOMPARE(ini.value("VADE_LISTE/DURUM").toString(),
-                     QString(tick ? "True" : "False"));
+            QCOMPARE(ini.value("VADE_LISTE/DURUM").toString(), QString(tick ? "True" : "False"));
             ticked = tick;
         }
     }
@@ -231,10 +230,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("one line") << "ara" << "ara\r\n";
-        QTest::newRow("two lines") << "ilk\nikinci" << "ilk\r\nikinci\r\n";
-        QTest::newRow("blank line inside") << "a\n\nb" << "a\r\n\r\nb\r\n";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("one line") << "ara"
+                                  << "ara\r\n";
+        QTest::newRow("two lines") << "ilk\nikinci"
+                                   << "ilk\r\nikinci\r\n";
+        QTest::newRow("blank line inside") << "a\n\nb"
+                                           << "a\r\n\r\nb\r\n";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
 
     void remarksText()
@@ -279,7 +282,8 @@ private Q_SLOTS:
         Dataset *ds = dm->Tbl_Senet_Vade_Liste;
         QVERIFY(ds->locate("ID1", 22));
         {
-            fb::Statement s(dm->Transaction, "UPDATE SENET_BORCLU SET BORCLU = 'Değişti' WHERE ID = 3");
+            fb::Statement s(dm->Transaction,
+                            "UPDATE SENET_BORCLU SET BORCLU = 'Değişti' WHERE ID = 3");
             s.execute();
         }
         whenShown<TFrm_Notlar>([&](TFrm_Notlar *ed) {

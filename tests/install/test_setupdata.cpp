@@ -38,7 +38,8 @@ private Q_SLOTS:
         o.demoNotes = 23;
         const setup::Result r = setup::createDataFolder(o);
         QVERIFY(QFileInfo::exists(tmp.path() + QStringLiteral("/Bos_Data/DATA.FDB")));
-        QVERIFY(r.dataYol.contains(QRegularExpression(QStringLiteral("^\\d{4}_\\d{2}_\\d{2}_\\d{2}$"))));
+        QVERIFY(r.dataYol.contains(
+            QRegularExpression(QStringLiteral("^\\d{4}_\\d{2}_\\d{2}_\\d{2}$"))));
         QCOMPARE(r.companyPath, tmp.path() + u'/' + r.dataYol + QStringLiteral(".Fdb"));
 
         fb::Connection reg(QStringLiteral("r"));
@@ -49,14 +50,16 @@ private Q_SLOTS:
         users.setSelectSql(QStringLiteral("select * from kullanici"));
         users.open();
         QCOMPARE(users.recordCount(), 1);
-        QCOMPARE(users.fieldByName(QStringLiteral("KULLANICI_ADI")).asString(), QStringLiteral("yönetici"));
+        QCOMPARE(users.fieldByName(QStringLiteral("KULLANICI_ADI")).asString(),
+                 QStringLiteral("yönetici"));
         const QString stored = users.fieldByName(QStringLiteral("SIFRE")).asString();
         QVERIFY(isPasswordHash(stored));
         QVERIFY(verifyPassword(stored, QStringLiteral("Gizli Şifre 1")));
         Dataset firms(QStringLiteral("f"), &t);
         firms.setSelectSql(QStringLiteral("SELECT * FROM FIRMA_TANIM"));
         firms.open();
-        QCOMPARE(firms.fieldByName(QStringLiteral("FIRMA_KODU")).asString(), QStringLiteral("ŞİRKET"));
+        QCOMPARE(firms.fieldByName(QStringLiteral("FIRMA_KODU")).asString(),
+                 QStringLiteral("ŞİRKET"));
         QCOMPARE(firms.fieldByName(QStringLiteral("DATA_YOL")).asString(), r.dataYol);
 
         // The sample: 23 notes in 5 note files, every note file listed, keys continue after it.
@@ -78,7 +81,8 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         setup::createDataFolder(options(tmp.path()));
-        const QDateTime before = QFileInfo(tmp.path() + QStringLiteral("/FIRMA.FDB")).lastModified();
+        const QDateTime before =
+            QFileInfo(tmp.path() + QStringLiteral("/FIRMA.FDB")).lastModified();
         try {
             setup::createDataFolder(options(tmp.path()));
             QFAIL("overwrote a data folder");
@@ -86,7 +90,8 @@ private Q_SLOTS:
             QVERIFY(e.message().contains(QStringLiteral("FIRMA.FDB")));
         }
         QCOMPARE(QFileInfo(tmp.path() + QStringLiteral("/FIRMA.FDB")).lastModified(), before);
-        QVERIFY_THROWS_EXCEPTION(ks::Error, setup::createDataFolder(options(QStringLiteral("göreli/yol"))));
+        QVERIFY_THROWS_EXCEPTION(ks::Error,
+                                 setup::createDataFolder(options(QStringLiteral("göreli/yol"))));
     }
 
     void generatedPasswordsDiffer()

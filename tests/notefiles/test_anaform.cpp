@@ -3,11 +3,11 @@
 #include "test_notefile_fixture.h"
 
 #include "data/query.h"
-#include "widgets/datagrid.h"
-#include "widgets/propertygrid.h"
 #include "platform/cp1254.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "widgets/datagrid.h"
+#include "widgets/propertygrid.h"
 
 #include <QLabel>
 #include <QMenu>

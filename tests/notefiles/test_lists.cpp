@@ -1,12 +1,12 @@
 // The lower list tabs of the main window: due-tab filters, the filter row on the datasets,
 // record search, jumping to a note file, incremental search and the spreadsheet export.
+#include "notefiles/listfilters.h"
 #include "platform/xlsreader.h"
+#include "test_notefile_fixture.h"
 #include "tests/support/testservices.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridbars.h"
 #include "widgets/gridexport.h"
-#include "notefiles/listfilters.h"
-#include "test_notefile_fixture.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -290,7 +290,8 @@ private Q_SLOTS:
         DataGrid *g = w.allNotesGrid();
         g->setFilterText(kAll + "BORCLU", "ahmet%");
         QString asked;
-        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [&](QWidget *) { return asked = m_out.filePath("liste.txt"); });
+        xlsFiles = std::make_unique<test::FunctionFiles>(
+            f.services, [&](QWidget *) { return asked = m_out.filePath("liste.txt"); });
         w.findChild<QToolButton *>("cxButton19")->click();
         QVERIFY(!asked.isEmpty());
         QVERIFY(!QFile::exists(m_out.filePath("liste.txt")));
@@ -324,13 +325,15 @@ private Q_SLOTS:
     {
         TFRMANAFORM &w = openSeeded();
         const QStringList before = QDir(m_out.path()).entryList(QDir::Files);
-        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [](QWidget *) { return QString(); });
+        xlsFiles =
+            std::make_unique<test::FunctionFiles>(f.services, [](QWidget *) { return QString(); });
         w.findChild<QToolButton *>("cxButton15")->click();
         QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), before);
         QVERIFY(f.msgs->shown().isEmpty());
 
         const QString bad = m_out.filePath("yok/liste.xls");
-        xlsFiles = std::make_unique<test::FunctionFiles>(f.services, [&](QWidget *) { return bad; });
+        xlsFiles =
+            std::make_unique<test::FunctionFiles>(f.services, [&](QWidget *) { return bad; });
         w.findChild<QToolButton *>("cxButton15")->click();
         QCOMPARE(f.msgs->shown().size(), 1);
         QVERIFY(f.msgs->shown().first().text.contains(QDir::toNativeSeparators(bad)));

@@ -1,6 +1,6 @@
 // The .xls writer, checked by reading its files back with FreeXL.
-#include "platform/xlsreader.h"
 #include "platform/errors.h"
+#include "platform/xlsreader.h"
 #include "platform/xlswriter.h"
 
 #include <QTemporaryDir>

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "notefiles/AnaForm.h"
-#include "platform/services.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 #include "tests/support/testdb.h"
 

@@ -3,11 +3,11 @@
 // question, the logo, and a saved setting reaching a printed note.
 #include "admin/Tanimlar.h"
 #include "app/admincommands.h"
-#include "widgets/datagrid.h"
 #include "notefiles/senetayar.h"
 #include "reports/DtModulRapor.h"
 #include "reports/noteprint.h"
 #include "test_notefile_fixture.h"
+#include "widgets/datagrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -512,7 +512,6 @@ private Q_SLOTS:
                     logoDrawn = true;
         QVERIFY(logoDrawn);
         f.w.reset();
-
     }
 
     void generalDefinitionsCommand()

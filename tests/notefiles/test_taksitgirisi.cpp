@@ -1,9 +1,9 @@
 // The instalment plan window on a real company database: its inputs and preview, and "Kaydet"
 // writing notes, the down payment and the remarks into the current note file, uncommitted.
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "notefiles/TaksitGirisi.h"
 #include "platform/services.h"

@@ -99,14 +99,16 @@ private Q_SLOTS:
         QVERIFY(!dynamic_cast<ks::ScriptedMessages *>(&ks::Services().messages()));
         SeenBox seen;
         pressWhenShown(seen, QMessageBox::Yes);
-        QCOMPARE(ks::Services().messages().ask(nullptr, u"Silinsin mi?"_s, u"Dikkat"_s), Messages::Yes);
+        QCOMPARE(ks::Services().messages().ask(nullptr, u"Silinsin mi?"_s, u"Dikkat"_s),
+                 Messages::Yes);
         QCOMPARE(seen.text, u"Silinsin mi?"_s);
         QCOMPARE(seen.caption, u"Dikkat"_s);
         QCOMPARE(seen.icon, QMessageBox::Question);
         QCOMPARE(seen.buttons, QMessageBox::Yes | QMessageBox::No);
 
         pressWhenShown(seen, QMessageBox::No);
-        QCOMPARE(ks::Services().messages().ask(nullptr, u"?"_s, u"Onay"_s, Messages::Warning), Messages::No);
+        QCOMPARE(ks::Services().messages().ask(nullptr, u"?"_s, u"Onay"_s, Messages::Warning),
+                 Messages::No);
         QCOMPARE(seen.icon, QMessageBox::Warning);
     }
 

@@ -1,12 +1,12 @@
 // The report data module and the note print routine on a real company database.
 #include "data/DataModul.h"
-#include "platform/services.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 #include "reports/amountwords.h"
 #include "reports/noteprint.h"
@@ -120,10 +120,10 @@ private Q_SLOTS:
     {
         addNoteFile(QStringLiteral("Başka"), {{5, QStringLiteral("True")}});
         addNoteFile(QStringLiteral("Çağla Işık"), {{1250.75, QStringLiteral("True")},
-                                                  {100, QStringLiteral("False")},
-                                                  {0.05, QString()},
-                                                  {12.34, QStringLiteral("True")},
-                                                  {7, QStringLiteral("true")}});
+                                                   {100, QStringLiteral("False")},
+                                                   {0.05, QString()},
+                                                   {12.34, QStringLiteral("True")},
+                                                   {7, QStringLiteral("true")}});
         const QStringList texts = print(1);
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts[0], QStringLiteral("2|") + amountInWordsNational(1263.09) +
@@ -165,8 +165,11 @@ private Q_SLOTS:
 
     void valueCallback()
     {
-        const qint64 a = addNoteFile(QStringLiteral("A"), {{100, QStringLiteral("True")}, {50.5, QStringLiteral("True")}});
-        auto value = [&](const char *name) { return rapor->frxReport1GetValue(QString::fromLatin1(name)); };
+        const qint64 a = addNoteFile(
+            QStringLiteral("A"), {{100, QStringLiteral("True")}, {50.5, QStringLiteral("True")}});
+        auto value = [&](const char *name) {
+            return rapor->frxReport1GetValue(QString::fromLatin1(name));
+        };
         QVERIFY(!value("Bilinmeyen").has_value());
         // No collections: the balance is the notes' total.
         QCOMPARE(value("ihtarname_bakiye")->toDouble(), 150.5);

@@ -51,9 +51,11 @@ private Q_SLOTS:
         fb::Connection c(QStringLiteral("c"));
         c.setDatabaseName(td.companyPath());
         c.connect();
-        c.executeImmediate(QStringLiteral("INSERT INTO SENET_BORCLU (ID, BORCLU) VALUES (7, 'Şule Ünal')"));
-        c.executeImmediate(QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, TUTAR, YAZDIR) "
-                                          "VALUES (1, 7, 1001, 'True')"));
+        c.executeImmediate(
+            QStringLiteral("INSERT INTO SENET_BORCLU (ID, BORCLU) VALUES (7, 'Şule Ünal')"));
+        c.executeImmediate(
+            QStringLiteral("INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, TUTAR, YAZDIR) "
+                           "VALUES (1, 7, 1001, 'True')"));
         c.disconnect();
     }
 
@@ -67,12 +69,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("templ");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("good") << "DEMO" << "7" << good << 0 << QString();
-        QTest::newRow("unknown company") << "demo" << "7" << good << 1 << "Firma bulunamadı";
-        QTest::newRow("unknown note file") << "DEMO" << "99" << good << 1 << "Senet dosyası bulunamadı";
-        QTest::newRow("not a number") << "DEMO" << "x" << good << 1 << "Senet dosyası bulunamadı";
-        QTest::newRow("template error") << "DEMO" << "7" << bad << 1 << "Fr_Olmayan";
-        QTest::newRow("not xml") << "DEMO" << "7" << QByteArray("<<<") << 1 << "Hata";
+        QTest::newRow("good") << "DEMO"
+                              << "7" << good << 0 << QString();
+        QTest::newRow("unknown company") << "demo"
+                                         << "7" << good << 1 << "Firma bulunamadı";
+        QTest::newRow("unknown note file") << "DEMO"
+                                           << "99" << good << 1 << "Senet dosyası bulunamadı";
+        QTest::newRow("not a number") << "DEMO"
+                                      << "x" << good << 1 << "Senet dosyası bulunamadı";
+        QTest::newRow("template error") << "DEMO"
+                                        << "7" << bad << 1 << "Fr_Olmayan";
+        QTest::newRow("not xml") << "DEMO"
+                                 << "7" << QByteArray("<<<") << 1 << "Hata";
     }
     void cases()
     {
@@ -83,16 +91,18 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const QString out = tmp.filePath(QStringLiteral("out.pdf"));
         QFile::remove(out);
-        const Run r = run({QStringLiteral("--data"), td.dataFolder(), QStringLiteral("--company"), company,
-                           QStringLiteral("--template"), writeFile(QStringLiteral("t.fr3"), templ),
-                           QStringLiteral("--note-file"), noteFile, QStringLiteral("--out"), out});
+        const Run r =
+            run({QStringLiteral("--data"), td.dataFolder(), QStringLiteral("--company"), company,
+                 QStringLiteral("--template"), writeFile(QStringLiteral("t.fr3"), templ),
+                 QStringLiteral("--note-file"), noteFile, QStringLiteral("--out"), out});
         QCOMPARE(r.code, exitCode);
         if (exitCode == 0) {
             QVERIFY(QFile::exists(out));
             QProcess text;
             text.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
             QVERIFY(text.waitForFinished());
-            QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Şule Ünal BİNBİR.TL")));
+            QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
+                        .contains(QStringLiteral("Şule Ünal BİNBİR.TL")));
         } else {
             QVERIFY2(r.err.contains(message), qPrintable(r.err));
             QVERIFY(!QFile::exists(out));
@@ -102,8 +112,9 @@ private Q_SLOTS:
     void unreadableTemplate()
     {
         const Run r = run({QStringLiteral("--data"), td.dataFolder(), QStringLiteral("--company"),
-                           QStringLiteral("DEMO"), QStringLiteral("--template"), tmp.filePath(QStringLiteral("yok.fr3")),
-                           QStringLiteral("--out"), tmp.filePath(QStringLiteral("o.pdf"))});
+                           QStringLiteral("DEMO"), QStringLiteral("--template"),
+                           tmp.filePath(QStringLiteral("yok.fr3")), QStringLiteral("--out"),
+                           tmp.filePath(QStringLiteral("o.pdf"))});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains(QStringLiteral("Şablon dosyası okunamıyor")));
     }

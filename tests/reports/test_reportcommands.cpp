@@ -1,15 +1,15 @@
 // The reports of the "Rapor" menu: what each command re-reads and binds, the balance and
 // daily report queries, and the nine templates rendered on a sample company.
 #include "data/DataModul.h"
-#include "platform/services.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "install/setupdata.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 #include "reports/amountwords.h"
 #include "reports/reportcommands.h"

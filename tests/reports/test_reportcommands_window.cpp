@@ -2,12 +2,12 @@
 // how Enter moves in it, what "&Raporla" and "İ&ptal" do, and the report queries being
 // closed once the preview is gone.
 #include "data/DataModul.h"
-#include "platform/services.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 #include "reports/Rapor_Filtre.h"
 #include "reports/reportcommands.h"

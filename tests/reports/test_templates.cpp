@@ -2,14 +2,14 @@
 // of a sample company with its figures and words, text inside its boxes and nothing on top
 // of anything else.
 #include "data/DataModul.h"
-#include "platform/services.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "install/setupdata.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 #include "reports/amountwords.h"
 #include "reports/noteprint.h"
@@ -102,17 +102,25 @@ class TestTemplates : public QObject
             s.execute();
         }
         {
-            fb::Statement s(&t, QStringLiteral(
-                "INSERT INTO SENET_BORCLU (ID, BORCLU, ADRES_1, ADRES_2, VERGI_DAIRESI, VERGI_NO, "
-                "TC_NO, TELEFON_1, KEFIL, KEFIL_ADRES_1, KEFIL_ADRES_2, KEFIL_TELEFON_1, KEFIL_TC_NO, "
-                "KEFIL2, KEFIL2_ADRES_1, KEFIL2_ADRES_2, KEFIL2_TELEFON_1, KEFIL2_TC_NO) VALUES "
-                "(1001, 'Gülşen Nur Karaosmanoğlu Büyükçekmeceli İnşaat Taahhüt', "
-                "'Cumhuriyet Mahallesi Şehit Üsteğmen Ömer Halisdemir Caddesi No: 128/14', "
-                "'Kağıthane İSTANBUL', 'Büyükçekmece', '4810293847', '12345678901', '(212)555-1234', "
-                "'Mehmet Şükrü Abdurrahmanoğlu', 'Yenişehir Mahallesi Atatürk Bulvarı No: 245 Daire 12', "
-                "'Çankaya ANKARA', '(312)444-5566', '98765432109', 'Ayşe Gülizar Çelikkanatlı', "
-                "'İnönü Caddesi Kardelen Sokak No: 7/3', 'Karşıyaka İZMİR', '(232)333-2211', "
-                "'11223344556')"));
+            fb::Statement s(
+                &t,
+                QStringLiteral(
+                    "INSERT INTO SENET_BORCLU (ID, BORCLU, ADRES_1, ADRES_2, VERGI_DAIRESI, "
+                    "VERGI_NO, "
+                    "TC_NO, TELEFON_1, KEFIL, KEFIL_ADRES_1, KEFIL_ADRES_2, KEFIL_TELEFON_1, "
+                    "KEFIL_TC_NO, "
+                    "KEFIL2, KEFIL2_ADRES_1, KEFIL2_ADRES_2, KEFIL2_TELEFON_1, KEFIL2_TC_NO) "
+                    "VALUES "
+                    "(1001, 'Gülşen Nur Karaosmanoğlu Büyükçekmeceli İnşaat Taahhüt', "
+                    "'Cumhuriyet Mahallesi Şehit Üsteğmen Ömer Halisdemir Caddesi No: 128/14', "
+                    "'Kağıthane İSTANBUL', 'Büyükçekmece', '4810293847', '12345678901', "
+                    "'(212)555-1234', "
+                    "'Mehmet Şükrü Abdurrahmanoğlu', 'Yenişehir Mahallesi Atatürk Bulvarı No: 245 "
+                    "Daire 12', "
+                    "'Çankaya ANKARA', '(312)444-5566', '98765432109', 'Ayşe Gülizar "
+                    "Çelikkanatlı', "
+                    "'İnönü Caddesi Kardelen Sokak No: 7/3', 'Karşıyaka İZMİR', '(232)333-2211', "
+                    "'11223344556')"));
             s.execute();
         }
         const QList<Note> crowded = {{987654.32, QStringLiteral("USD")},
@@ -120,10 +128,13 @@ class TestTemplates : public QObject
                                      {1000.05, QStringLiteral("TL")},
                                      {1234567.89, QStringLiteral("TL")},
                                      {5.5, QString()}};
-        fb::Statement note(&t, QStringLiteral(
-            "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, TUTAR, "
-            "PARA_BIRIMI, NOTLAR, ODENDI, YAZDIR) VALUES (:ID, 1001, :VADE, '2026-05-06', :TUTAR, "
-            ":PB, 'TAKSİTLER: SON TAKSİT', 0, :YAZDIR)"));
+        fb::Statement note(
+            &t,
+            QStringLiteral(
+                "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, VADE_TARIHI, KAYIT_TARIHI, TUTAR, "
+                "PARA_BIRIMI, NOTLAR, ODENDI, YAZDIR) VALUES (:ID, 1001, :VADE, '2026-05-06', "
+                ":TUTAR, "
+                ":PB, 'TAKSİTLER: SON TAKSİT', 0, :YAZDIR)"));
         for (int i = 0; i < crowded.size() + 1; ++i) {
             // One note in the middle stays unmarked.
             const bool mark = i != 2;
@@ -131,14 +142,17 @@ class TestTemplates : public QObject
             note.setParameter(QStringLiteral("ID"), 5001 + i);
             note.setParameter(QStringLiteral("VADE"), QDate(2027, 6, 30).addMonths(-i));
             note.setParameter(QStringLiteral("TUTAR"), n.amount);
-            note.setParameter(QStringLiteral("PB"), n.currency.isEmpty() ? QVariant() : QVariant(n.currency));
-            note.setParameter(QStringLiteral("YAZDIR"), mark ? QStringLiteral("True") : QStringLiteral("False"));
+            note.setParameter(QStringLiteral("PB"),
+                              n.currency.isEmpty() ? QVariant() : QVariant(n.currency));
+            note.setParameter(QStringLiteral("YAZDIR"),
+                              mark ? QStringLiteral("True") : QStringLiteral("False"));
             note.execute();
         }
         marked[kCrowdedFile] = crowded;
         {
-            fb::Statement s(&t, QStringLiteral("SELECT TUTAR, PARA_BIRIMI FROM SENET_TUTAR WHERE "
-                                               "SENET_BORCLU_ID = 1 AND YAZDIR = 'True' ORDER BY ID"));
+            fb::Statement s(&t,
+                            QStringLiteral("SELECT TUTAR, PARA_BIRIMI FROM SENET_TUTAR WHERE "
+                                           "SENET_BORCLU_ID = 1 AND YAZDIR = 'True' ORDER BY ID"));
             s.open();
             while (s.fetch())
                 marked[kDemoFile].append({s.value(0).toDouble(), s.value(1).toString()});
@@ -220,7 +234,8 @@ private Q_SLOTS:
         QFETCH(bool, foreign);
         QFETCH(int, noteFile);
         const PreparedReport &r = render(file, noteFile);
-        QVERIFY2(rapor->frxReport1.warnings().isEmpty(), qPrintable(rapor->frxReport1.warnings().join(u'\n')));
+        QVERIFY2(rapor->frxReport1.warnings().isEmpty(),
+                 qPrintable(rapor->frxReport1.warnings().join(u'\n')));
         QVERIFY(!r.pages.empty());
         const QList<Note> &notes = marked[noteFile];
         const bool perNoteWords = file != QLatin1String("Sozlesme1.fr3");
@@ -238,19 +253,22 @@ private Q_SLOTS:
                 const QString lira = figures.left(figures.indexOf(u','));
                 QVERIFY2(item->text.contains(lira), qPrintable(item->text + u" ≠ " + figures));
                 if (perNoteWords) {
-                    const QString words = (foreign ? amountInWordsForeign(n.amount)
-                                                   : amountInWordsNational(n.amount)).trimmed();
+                    const QString words =
+                        (foreign ? amountInWordsForeign(n.amount) : amountInWordsNational(n.amount))
+                            .trimmed();
                     bool found = false;
                     for (const QString &t : texts)
                         found = found || t.contains(words);
                     QVERIFY2(found, qPrintable(QStringLiteral("%1: %2 yok").arg(figures, words)));
                     if (foreign && !n.currency.isEmpty())
-                        QVERIFY2(texts.join(u' ').contains(words + u' ' + n.currency), qPrintable(words));
+                        QVERIFY2(texts.join(u' ').contains(words + u' ' + n.currency),
+                                 qPrintable(words));
                 }
             }
 
             // Where the total of the marked notes is written out, it is their sum in words.
-            for (const PageItem *item : reporttest::itemsNamed(r, p, QStringLiteral("MemoToplamYazi"))) {
+            for (const PageItem *item :
+                 reporttest::itemsNamed(r, p, QStringLiteral("MemoToplamYazi"))) {
                 qint64 cents = 0;
                 for (const Note &n : notes)
                     cents += qRound64(n.amount * 100);
@@ -263,8 +281,9 @@ private Q_SLOTS:
                 const PageItem &item = page.items[i];
                 const QString name = r.objectNames.value(item.object);
                 const QRectF at = item.rect.normalized();
-                QVERIFY2(at.left() > -0.5 && at.top() > -0.5 && at.right() < page.size.width() + 0.5
-                             && at.bottom() < page.size.height() + 0.5,
+                QVERIFY2(at.left() > -0.5 && at.top() > -0.5 &&
+                             at.right() < page.size.width() + 0.5 &&
+                             at.bottom() < page.size.height() + 0.5,
                          qPrintable(QStringLiteral("%1 sayfanın dışında").arg(name)));
                 if (item.kind == PageItem::Kind::Picture) {
                     boxes.push_back({item.rect, i});
@@ -273,7 +292,8 @@ private Q_SLOTS:
                 if (item.kind != PageItem::Kind::Memo)
                     continue;
                 QVERIFY2(!item.overflow, qPrintable(QStringLiteral("sayfa %1, %2 taşıyor: %3")
-                                                         .arg(p + 1).arg(name, item.text)));
+                                                        .arg(p + 1)
+                                                        .arg(name, item.text)));
                 const QFontMetricsF &fm = measurer.metrics(r.styles, item.style);
                 for (int k = 0; k < item.runs.size(); ++k) {
                     if (item.runs[k].length > 0)
@@ -284,8 +304,10 @@ private Q_SLOTS:
                 for (size_t b = a + 1; b < boxes.size(); ++b) {
                     if (boxes[a].second == boxes[b].second)
                         continue;
-                    const QRectF both = boxes[a].first.adjusted(0.5, 0.5, -0.5, -0.5)
-                                            .intersected(boxes[b].first.adjusted(0.5, 0.5, -0.5, -0.5));
+                    const QRectF both =
+                        boxes[a]
+                            .first.adjusted(0.5, 0.5, -0.5, -0.5)
+                            .intersected(boxes[b].first.adjusted(0.5, 0.5, -0.5, -0.5));
                     QVERIFY2(both.isEmpty(),
                              qPrintable(QStringLiteral("sayfa %1: \"%2\" ile \"%3\" üst üste")
                                             .arg(p + 1)
@@ -305,7 +327,8 @@ private Q_SLOTS:
         QCOMPARE(int(r.pages.size()), int(notes.size()));
         for (int p = 0; p < int(r.pages.size()); ++p) {
             const QString text = reporttest::pageTexts(r, p).join(u'\n');
-            QVERIFY2(text.contains(amountInWordsNational(notes[p].amount).trimmed()), qPrintable(text));
+            QVERIFY2(text.contains(amountInWordsNational(notes[p].amount).trimmed()),
+                     qPrintable(text));
             for (int q = 0; q < int(notes.size()); ++q) {
                 if (q != p && notes[q].amount != notes[p].amount)
                     QVERIFY(!text.contains(amountInWordsNational(notes[q].amount).trimmed()));
@@ -368,7 +391,8 @@ private Q_SLOTS:
             QVERIFY2(!r.pages.empty(), qPrintable(l.fileName));
             if (l.fileName.startsWith(QLatin1String("Senet_A4"))) {
                 const QString text = reporttest::pageTexts(r, 0).join(u'\n');
-                QVERIFY2(text.contains(QStringLiteral("Sayın Deneme veyahut emrühavale yukarıda")), qPrintable(text));
+                QVERIFY2(text.contains(QStringLiteral("Sayın Deneme veyahut emrühavale yukarıda")),
+                         qPrintable(text));
             }
         }
         ayar->transaction()->rollbackRetaining();

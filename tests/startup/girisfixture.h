@@ -4,18 +4,18 @@
 #pragma once
 
 #include "data/DataModul.h"
-#include "data/session.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/transaction.h"
 #include "platform/inifile.h"
-#include "platform/services.h"
+#include "platform/passwordhash.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 #include "startup/credentialstore.h"
 #include "startup/giris.h"
-#include "platform/passwordhash.h"
 #include "tests/support/testdb.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "startup/passwordcodec.h"
 #include "platform/passwordhash.h"
+#include "startup/passwordcodec.h"
 
 #include <QTest>
 

@@ -25,9 +25,10 @@ TestData::TestData()
     fb::Connection c(QStringLiteral("setup"));
     c.setDatabaseName(registryPath());
     c.connect();
-    c.executeImmediate(QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
-                                      "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), '%1', 'Deneme', '%2')")
-                           .arg(QString::fromLatin1(kCompany), QString::fromLatin1(kDataYol)));
+    c.executeImmediate(
+        QStringLiteral("INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, UNVANI, DATA_YOL) "
+                       "VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), '%1', 'Deneme', '%2')")
+            .arg(QString::fromLatin1(kCompany), QString::fromLatin1(kDataYol)));
     c.disconnect();
 }
 

@@ -19,9 +19,11 @@ namespace ks {
 
 void initialiseApplication(QApplication &app)
 {
+    // Name and version make the task bar's title; every window keeps its own caption as it
+    // is (X11 would append a display name to each window's title, so that stays empty).
     QApplication::setApplicationName(u"Kavrin Senet"_s);
     QApplication::setApplicationVersion(maker::version());
-    QApplication::setApplicationDisplayName(maker::appTitle());
+    QApplication::setApplicationDisplayName(QString());
     // Qt's own buttons and dialogs in Turkish; without the file they stay in English.
     auto *qtTexts = new QTranslator(&app);
     if (qtTexts->load(QLocale(QLocale::Turkish, QLocale::Turkey), u"qtbase"_s, u"_"_s,

@@ -60,7 +60,10 @@ private Q_SLOTS:
         QCOMPARE(opened, 0);
         QVERIFY(modulesFirst);
         QVERIFY(!companyOpened);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), u"Kavrin Senet 1.0.5"_s);
+        QCOMPARE(QGuiApplication::applicationName() + u' ' + QGuiApplication::applicationVersion(),
+                 u"Kavrin Senet 1.0.5"_s);
+        // No suffix on any window's caption.
+        QVERIFY(QGuiApplication::applicationDisplayName().isEmpty());
     }
 
     void signInRunsUntilTheMainWindowCloses()

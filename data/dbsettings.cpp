@@ -5,7 +5,32 @@
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
+#include <QDir>
+
 namespace ks {
+
+namespace {
+
+// The data folder is never guessed: an empty one does not mean the working folder, and a
+// relative one would depend on where the program was started from.
+void checkDataFolder(const DbSettings &s, const QString &fileName)
+{
+    const QString where =
+        QStringLiteral("\"%1\" dosyasının [%2] bölümündeki \"Veri Tabanı Yol\"")
+            .arg(QDir::toNativeSeparators(settingsFile(QString::fromLatin1(DbSettings::kFile))),
+                 QString::fromLatin1(DbSettings::kSection));
+    if (s.dataFolder.trimmed().isEmpty())
+        throw Error(QStringLiteral("Veri tabanı klasörü belirtilmemiş: %1 değeri boş ya da yok.\n"
+                                   "\"\\%2\" açılamadı. Bu değere veri klasörünün tam yolunu "
+                                   "yazın ya da veri klasörünü kavrin-senet-setup ile kurun.")
+                        .arg(where, fileName));
+    if (s.server.isEmpty() && QDir::isRelativePath(s.dataFolder))
+        throw Error(QStringLiteral("Veri tabanı klasörü tam yol olarak verilmelidir: %1 değeri "
+                                   "\"%2\".\n\"%3\" açılamadı.")
+                        .arg(where, s.dataFolder, fileName));
+}
+
+} // namespace
 
 DbSettings DbSettings::load()
 {
@@ -22,6 +47,7 @@ DbSettings DbSettings::load()
 
 QString DbSettings::registryPath() const
 {
+    checkDataFolder(*this, QStringLiteral("FIRMA.FDB"));
     // On a server the path is the server's, so no local look-up.
     return server.isEmpty() ? resolveCaseInsensitive(dataFolder, QStringLiteral("FIRMA.FDB"))
                             : dataFolder + QStringLiteral("/FIRMA.FDB");
@@ -34,6 +60,7 @@ QString DbSettings::companyPath(const QString &dataYol) const
                                    "klasör veya sürücü içermeyen bir dosya adı olmalıdır.")
                         .arg(dataYol));
     const QString name = dataYol + QStringLiteral(".Fdb");
+    checkDataFolder(*this, name);
     return server.isEmpty() ? resolveCaseInsensitive(dataFolder, name) : dataFolder + u'/' + name;
 }
 

@@ -20,10 +20,12 @@ struct DbSettings
     QString password;   // "Sifre": the server account's password
 
     static DbSettings load(); // reads the file afresh
-    // FIRMA.FDB in the data folder.
+    // FIRMA.FDB in the data folder. An empty data folder (or, for the embedded engine, a
+    // relative one) is refused with a message naming the setting; it never means the
+    // working folder.
     QString registryPath() const;
     // DATA_YOL + ".Fdb" in the data folder; a value that is not a bare file name is refused
-    // with a clear message and never opened.
+    // with a clear message and never opened; so is an empty data folder, as above.
     QString companyPath(const QString &dataYol) const;
     // Server, account and file of a connection, not yet connected.
     void apply(fb::Connection &connection, const QString &databasePath) const;

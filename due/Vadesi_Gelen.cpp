@@ -16,11 +16,13 @@
 #include "reports/reportcommands.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -289,15 +291,32 @@ void TFrm_Vadesi_Gelen::showEvent(QShowEvent *event)
 
 void TFrm_Vadesi_Gelen::done(int result)
 {
-    const bool closed = runGuarded(this, [this] {
+    if (m_closing)
+        return;
+    m_closing = true;
+    const auto reopen = qScopeGuard([this] { m_closing = false; });
+    // The switch is written every time; a write that fails (Ayarlar missing, acilis.ini
+    // read-only) is reported once and the window closes all the same: the switch is a
+    // preference, and the window must never hold the program.
+    runGuarded(this, [this] {
         acilis().write(u"VADE_LISTE"_s, u"DURUM"_s,
                        m_startup->isChecked() ? u"True"_s : u"False"_s);
+    });
+    runGuarded(this, [this] {
         m_ctx.data->Tbl_Senet_Vade_Liste->close();
         // A filter row's conditions end with the window.
         m_ctx.data->Tbl_Senet_Vade_Liste->clearFilter();
     });
-    if (closed)
-        QDialog::done(result);
+    QDialog::done(result);
+}
+
+void TFrm_Vadesi_Gelen::closeEvent(QCloseEvent *event)
+{
+    // The title bar has no close box, but a window manager may close it anyway (Alt+F4):
+    // that is "&Kapat".
+    if (isVisible())
+        done(QDialog::Accepted);
+    event->accept();
 }
 
 void showDueNotesWindow(TFrm_DataModule_Rapor &rapor, QWidget *parent)

@@ -44,12 +44,15 @@ public:
     void print();     // "&Yazdır"
     void editNotes(); // "Notları Düzenle"
 
+    // Writes the start-up switch and closes; a failed write is reported and the window
+    // closes all the same.
     void done(int result) override;
-    // Only "&Kapat" closes the window; Escape does not.
+    // Only "&Kapat" (or the window manager's close) closes the window; Escape does not.
     void reject() override {}
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void showCurrentNote();
@@ -66,6 +69,7 @@ private:
     QCheckBox *m_startup = nullptr;
     std::function<void()> m_export;
     bool m_shown = false;
+    bool m_closing = false;
 };
 
 // Runs the window modally: created, shown, destroyed.

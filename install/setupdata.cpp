@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <random>
 #include <sodium.h>
 
@@ -122,50 +123,129 @@ QString generatePassword()
     return out;
 }
 
+void checkOptions(const Options &o)
+{
+    if (o.dataDir.trimmed().isEmpty())
+        throw Error(QStringLiteral("Veri klasörü boş olamaz: veri klasörünün tam yolunu verin."));
+    if (QDir::isRelativePath(o.dataDir))
+        throw Error(QStringLiteral("Veri klasörü tam yol olarak verilmelidir: %1").arg(o.dataDir));
+    const auto checkName = [](const QString &what, const QString &value, int width) {
+        if (value.trimmed().isEmpty())
+            throw Error(QStringLiteral("%1 boş olamaz.").arg(what));
+        if (value != value.trimmed())
+            throw Error(
+                QStringLiteral("%1 boşlukla başlayamaz ve bitemez: \"%2\"").arg(what, value));
+        if (std::any_of(value.begin(), value.end(), [](QChar c) {
+                return c.category() == QChar::Other_Control || c.isSurrogate() ||
+                       c.category() == QChar::Other_Format;
+            }))
+            throw Error(QStringLiteral("%1 denetim karakteri içeremez.").arg(what));
+        if (value.size() > width)
+            throw Error(QStringLiteral("%1 en çok %2 karakter olabilir; verilen %3 karakter.")
+                            .arg(what)
+                            .arg(width)
+                            .arg(value.size()));
+    };
+    checkName(QStringLiteral("Firma kodu"), o.company, kMaxCompanyCode);
+    checkName(QStringLiteral("Kullanıcı adı"), o.user, kMaxUserName);
+    if (o.demoNotes < 0 || o.demoNotes > kMaxDemoNotes)
+        throw Error(QStringLiteral("Örnek senet sayısı 0 ile %1 arasında olmalıdır: %2")
+                        .arg(kMaxDemoNotes)
+                        .arg(o.demoNotes));
+}
+
+namespace {
+
+// The folders mkpath would make for path: path and its missing parents, outermost first.
+QStringList missingFolders(const QString &path)
+{
+    QStringList missing;
+    QString at = QDir::cleanPath(QDir(path).absolutePath());
+    while (!at.isEmpty() && !QFileInfo::exists(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    return missing;
+}
+
+void makeFolder(Result &made, const QString &path)
+{
+    const QStringList missing = missingFolders(path);
+    const bool ok = QDir().mkpath(path);
+    // Whatever of it exists now was made by this run.
+    for (const QString &folder : missing)
+        if (QFileInfo(folder).isDir())
+            made.madeFolders.append(folder);
+    if (!ok)
+        throw Error(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(path));
+}
+
+} // namespace
+
+void removeMade(const Result &made)
+{
+    for (auto it = made.madeFiles.crbegin(); it != made.madeFiles.crend(); ++it)
+        QFile::remove(*it);
+    // rmdir removes only an empty folder: anything put there by someone else stays.
+    for (auto it = made.madeFolders.crbegin(); it != made.madeFolders.crend(); ++it)
+        QDir().rmdir(*it);
+}
+
 Result createDataFolder(const Options &o)
 {
-    if (o.dataDir.isEmpty() || QDir::isRelativePath(o.dataDir))
-        throw Error(QStringLiteral("Veri klasörü tam yol olarak verilmelidir: %1").arg(o.dataDir));
-    if (o.company.trimmed().isEmpty() || o.user.trimmed().isEmpty())
-        throw Error(QStringLiteral("Firma kodu ve kullanıcı adı boş olamaz."));
+    checkOptions(o);
     QDir dir(o.dataDir);
     const QString registry = dir.filePath(QStringLiteral("FIRMA.FDB"));
     const QString empty = dir.filePath(QStringLiteral("Bos_Data/DATA.FDB"));
     for (const QString &p : {registry, empty})
         if (QFileInfo::exists(p))
             throw Error(QStringLiteral("Veri tabanı zaten var, üzerine yazılmaz: %1").arg(p));
-    if (!dir.mkpath(QStringLiteral("Bos_Data")))
-        throw Error(QStringLiteral("Veri klasörü oluşturulamadı: %1").arg(o.dataDir));
 
     const QString dataYol = QDateTime::currentDateTime().toString(QStringLiteral("yyyy_HH_mm_ss"));
     const QString company = dir.filePath(dataYol + QStringLiteral(".Fdb"));
     if (QFileInfo::exists(company))
         throw Error(QStringLiteral("Veri tabanı zaten var, üzerine yazılmaz: %1").arg(company));
 
-    fb::createDatabaseFromScript(registry, QDir(o.sqlDir).filePath(QStringLiteral("firma.sql")), {},
-                                 kUser, kPassword);
-    fb::createDatabaseFromScript(empty, QDir(o.sqlDir).filePath(QStringLiteral("data.sql")), {},
-                                 kUser, kPassword);
-    // A company's database is a copy of the empty one, as the company window makes them.
-    if (!QFile::copy(empty, company))
-        throw Error(QStringLiteral("Firma veri tabanı kopyalanamadı: %1").arg(company));
-    QFile::setPermissions(company, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                       QFile::WriteGroup);
-
     Result r;
     r.registryPath = registry;
     r.companyPath = company;
     r.dataYol = dataYol;
-    r.password = o.password.isEmpty() ? generatePassword() : o.password;
-    insertRegistryRows(o, dataYol, r.password);
+    try {
+        makeFolder(r, dir.filePath(QStringLiteral("Bos_Data")));
+        // None of the three existed, so whatever is found there after a failure is ours;
+        // each is counted as made before the step that makes it.
+        r.madeFiles.append(registry);
+        fb::createDatabaseFromScript(registry, QDir(o.sqlDir).filePath(QStringLiteral("firma.sql")),
+                                     {}, kUser, kPassword);
+        r.madeFiles.append(empty);
+        fb::createDatabaseFromScript(empty, QDir(o.sqlDir).filePath(QStringLiteral("data.sql")), {},
+                                     kUser, kPassword);
+        // A company's database is a copy of the empty one, as the company window makes them.
+        if (QFileInfo::exists(company))
+            throw Error(QStringLiteral("Veri tabanı zaten var, üzerine yazılmaz: %1").arg(company));
+        r.madeFiles.append(company);
+        if (!QFile::copy(empty, company))
+            throw Error(QStringLiteral("Firma veri tabanı kopyalanamadı: %1").arg(company));
+        QFile::setPermissions(company, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::WriteGroup);
 
-    if (o.demoNotes > 0) {
-        fb::Connection c(QStringLiteral("demo"));
-        c.setDatabaseName(company);
-        c.setPassword(kPassword);
-        c.connect();
-        fillDemo(c, o.demoNotes, o.today);
-        c.disconnect();
+        r.password = o.password.isEmpty() ? generatePassword() : o.password;
+        insertRegistryRows(o, dataYol, r.password);
+
+        if (o.demoNotes > 0) {
+            fb::Connection c(QStringLiteral("demo"));
+            c.setDatabaseName(company);
+            c.setPassword(kPassword);
+            c.connect();
+            fillDemo(c, o.demoNotes, o.today);
+            c.disconnect();
+        }
+    } catch (...) {
+        removeMade(r);
+        throw;
     }
     return r;
 }

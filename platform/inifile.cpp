@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +97,54 @@ std::pair<qsizetype, qsizetype> findSection(const QList<Line> &lines, const QStr
     return {begin, lines.size()};
 }
 
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// How a settings file's bytes are to be read and written back.
+struct Decoded
+{
+    bool bom = false;  // starts with the UTF-8 byte-order mark (kept on writing)
+    bool utf8 = false; // the rest is UTF-8; otherwise code page 1254
+    QString text;      // without the mark
+};
+
+bool hasNonAscii(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+Decoded decode(const QByteArray &bytes)
+{
+    Decoded d;
+    QByteArrayView body(bytes);
+    if (body.startsWith(QByteArrayView(kUtf8Bom))) {
+        d.bom = true;
+        body = body.sliced(kUtf8Bom.size());
+    }
+    if (hasNonAscii(body)) {
+        // Valid UTF-8 beyond ASCII is hardly ever code page 1254 text; anything that is not
+        // valid UTF-8 is read byte by byte in the code page, so every byte round-trips.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf8.decode(body);
+        if (!utf8.hasError()) {
+            d.utf8 = true;
+            d.text = std::move(text);
+            return d;
+        }
+    } else {
+        d.utf8 = d.bom;
+    }
+    d.text = fromCp1254(body.toByteArray());
+    return d;
+}
+
+QByteArray encode(const QString &text, const Decoded &as)
+{
+    const QByteArray body = as.utf8 ? text.toUtf8() : toCp1254(text);
+    return as.bom ? kUtf8Bom + body : body;
+}
+
 QString shownPath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -122,6 +172,17 @@ void checkNames(const QString &path, const QString &section, const QString &key,
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+IniFile::Encoding IniFile::encoding() const
+{
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly))
+        return Encoding::Cp1254;
+    const Decoded d = decode(file.readAll());
+    if (d.utf8)
+        return d.bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+    return Encoding::Cp1254;
+}
+
 QString IniFile::path() const
 {
     const QFileInfo info(m_path);
@@ -133,7 +194,7 @@ QString IniFile::read(const QString &section, const QString &key, const QString 
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return def;
-    const QList<Line> lines = splitLines(fromCp1254(file.readAll()));
+    const QList<Line> lines = splitLines(decode(file.readAll()).text);
     const auto [begin, end] = findSection(lines, section);
     if (begin < 0)
         return def;
@@ -157,6 +218,7 @@ void IniFile::write(const QString &section, const QString &key, const QString &v
             u"\"%1\" ayar dosyasına yazılamadı: klasör bulunamadı."_s.arg(shownPath(target)));
 
     QList<Line> lines;
+    Decoded original; // a new file: code page 1254, no mark
     if (info.exists()) {
         if (isReadOnly(info))
             throw Error(u"\"%1\" ayar dosyası salt okunur olduğu için yazılamadı."_s.arg(
@@ -165,7 +227,8 @@ void IniFile::write(const QString &section, const QString &key, const QString &v
         if (!in.open(QIODevice::ReadOnly))
             throw Error(u"\"%1\" ayar dosyası okunamadığı için yazılamadı: %2"_s.arg(
                 shownPath(target), in.errorString()));
-        lines = splitLines(fromCp1254(in.readAll()));
+        original = decode(in.readAll());
+        lines = splitLines(original.text);
     }
     const QString eol = lineEnding(lines);
     const auto [begin, end] = findSection(lines, section);
@@ -203,7 +266,8 @@ void IniFile::write(const QString &section, const QString &key, const QString &v
     for (const Line &line : lines)
         content += line.text + line.eol;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(toCp1254(content)) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(encode(content, original)) < 0 ||
+        !out.commit())
         throw Error(
             u"\"%1\" ayar dosyasına yazılamadı: %2"_s.arg(shownPath(target), out.errorString()));
 }

@@ -4,7 +4,11 @@
 
 namespace ks {
 
-// A settings file in the Windows profile format, bytes in code page 1254.
+// A settings file in the Windows profile format, bytes in code page 1254 as the
+// program writes them, or in UTF-8 as a modern editor saves them: a file that
+// starts with the UTF-8 byte-order mark, or whose bytes beyond ASCII are valid
+// UTF-8, is read as UTF-8; any other file as code page 1254. A write keeps the
+// encoding (and the mark) the file came in; a new file is code page 1254.
 //
 // Section and key names match without regard to case (Turkish and English i
 // alike); the value is the text after the first '=', blanks around it trimmed
@@ -17,7 +21,12 @@ namespace ks {
 class IniFile
 {
 public:
+    enum class Encoding { Cp1254, Utf8, Utf8WithBom };
+
     explicit IniFile(QString path);
+
+    // The encoding the file is in now (code page 1254 while it does not exist).
+    Encoding encoding() const;
 
     // The file as it is found now (or the path as given while it does not exist).
     QString path() const;

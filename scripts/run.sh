@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, makes a demo data folder on the first run, starts the program.
+# Installs what is needed, builds, makes a demo data folder on the first run, shows its sign-in
+# (kept in the demo folder's demo-giris.txt), starts the program.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/deps.sh"
@@ -7,11 +8,6 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PROGRAM="$ROOT/build/program"
 DATA="${KAVRIN_DATA:-$ROOT/demo-data}"
-if [ ! -f "$DATA/FIRMA.FDB" ]; then
-  echo "Creating the demo data folder $DATA"
-  "$PROGRAM/kavrin-senet-setup" --data "$DATA" --company DEMO --user admin --demo 500
-else
-  # The data folder exists: make sure the program folder points at it.
-  "$PROGRAM/kavrin-senet-setup" --data "$DATA" --settings-only
-fi
+# The first run makes the demo data folder; every run shows its sign-in.
+"$ROOT/scripts/demo-data.sh" "$PROGRAM" "$DATA"
 exec "$PROGRAM/kavrin-senet" "$@"

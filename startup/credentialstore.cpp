@@ -45,19 +45,23 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, int timeoutMs)
 {
 }
 
-std::optional<QString> KeychainCredentialStore::read(const QString &key)
+CredentialStore::Lookup KeychainCredentialStore::lookup(const QString &key)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
-    std::optional<QString> result;
+    Lookup result;
     QObject::connect(job, &QKeychain::Job::finished, job, [&result](QKeychain::Job *j) {
-        if (j->error() == QKeychain::NoError)
-            result = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
+        if (j->error() == QKeychain::NoError) {
+            result.state = Lookup::Found;
+            result.secret = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
+        } else if (j->error() == QKeychain::EntryNotFound) {
+            result.state = Lookup::Missing;
+        }
     });
     // After a time-out the job may still finish later; the lambda must not outlive result.
     if (!finishes(job, m_timeoutMs)) {
         QObject::disconnect(job, &QKeychain::Job::finished, job, nullptr);
-        return std::nullopt;
+        return {};
     }
     return result;
 }
@@ -92,11 +96,13 @@ bool KeychainCredentialStore::remove(const QString &key)
     return ok;
 }
 
-std::optional<QString> MemoryCredentialStore::read(const QString &key)
+CredentialStore::Lookup MemoryCredentialStore::lookup(const QString &key)
 {
-    if (!m_available || !m_entries.contains(key))
-        return std::nullopt;
-    return m_entries.value(key);
+    if (!m_available)
+        return {};
+    if (!m_entries.contains(key))
+        return {Lookup::Missing, {}};
+    return {Lookup::Found, m_entries.value(key)};
 }
 
 bool MemoryCredentialStore::write(const QString &key, const QString &secret)

@@ -12,9 +12,28 @@ namespace ks {
 class CredentialStore
 {
 public:
+    // What a look-up found.
+    struct Lookup
+    {
+        enum State {
+            Found,   // the secret is kept under the key
+            Missing, // the store answered: nothing under the key
+            NoStore, // no store answered (none on this desktop, refused, timed out)
+        };
+        State state = NoStore;
+        QString secret;
+    };
+
     virtual ~CredentialStore() = default;
+    virtual Lookup lookup(const QString &key) = 0;
     // The secret kept under key; nothing when there is none or no store answered.
-    virtual std::optional<QString> read(const QString &key) = 0;
+    std::optional<QString> read(const QString &key)
+    {
+        Lookup found = lookup(key);
+        if (found.state != Lookup::Found)
+            return std::nullopt;
+        return std::move(found.secret);
+    }
     // True when the store has kept it.
     virtual bool write(const QString &key, const QString &secret) = 0;
     // True when the entry is gone (or was never there).
@@ -32,7 +51,7 @@ class KeychainCredentialStore : public CredentialStore
 public:
     explicit KeychainCredentialStore(QString service = QStringLiteral("Kavrin Senet"),
                                      int timeoutMs = 3000);
-    std::optional<QString> read(const QString &key) override;
+    Lookup lookup(const QString &key) override;
     bool write(const QString &key, const QString &secret) override;
     bool remove(const QString &key) override;
 
@@ -47,7 +66,7 @@ class MemoryCredentialStore : public CredentialStore
 {
 public:
     explicit MemoryCredentialStore(bool available = true) : m_available(available) {}
-    std::optional<QString> read(const QString &key) override;
+    Lookup lookup(const QString &key) override;
     bool write(const QString &key, const QString &secret) override;
     bool remove(const QString &key) override;
 

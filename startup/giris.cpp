@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -84,6 +85,10 @@ TFrm_Giris::TFrm_Giris(Session &ctx, CredentialStore &credentials, OpenMainWindo
     m_company->setObjectName(u"cxComboBox1"_s);
     m_company->setEditable(true);
     m_company->setInsertPolicy(QComboBox::NoInsert);
+    // The company code is matched exactly, letter case included (Part 2.1): neither the
+    // completer nor the box may turn "demo" into "DEMO".
+    if (QCompleter *completer = m_company->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
     m_company->setMinimumWidth(200);
     m_user = new QLineEdit;
     m_user->setObjectName(u"cxTextEdit1"_s);
@@ -203,6 +208,7 @@ void TFrm_Giris::restoreRemembered()
     m_user->setText(ini.read(kSection, u"KULLANICI"_s));
 
     QString password;
+    bool noStore = false;
     const QString encoded = ini.read(kSection, u"SIFRE"_s);
     if (!encoded.isEmpty()) {
         // An older settings file keeps the password in the reversible encoding: it moves
@@ -212,12 +218,37 @@ void TFrm_Giris::restoreRemembered()
             m_credentials.write(rememberedPasswordKey(), password);
         runGuarded(this, [] { acilis().write(kSection, u"SIFRE"_s, QString()); });
     } else if (remembered) {
-        password = m_credentials.read(rememberedPasswordKey()).value_or(QString());
+        const CredentialStore::Lookup kept = m_credentials.lookup(rememberedPasswordKey());
+        password = kept.secret;
+        noStore = kept.state == CredentialStore::Lookup::NoStore;
     }
     m_password->setText(password);
 
-    if (m_remember->isChecked())
+    if (!remembered)
+        return;
+    // With the password back, Enter alone signs in again; without it the password is what
+    // is left to type, and Enter after it signs in.
+    if (password.isEmpty())
+        m_password->setFocus();
+    else
         m_ok->setFocus();
+    if (noStore)
+        tellPasswordNotKept();
+}
+
+void TFrm_Giris::tellPasswordNotKept()
+{
+    if (m_toldPasswordNotKept)
+        return;
+    m_toldPasswordNotKept = true;
+    servicesOf(this).messages().inform(this, passwordNotKeptText(), u"Bilgi"_s);
+}
+
+QString TFrm_Giris::passwordNotKeptText()
+{
+    return u"Bu bilgisayarda şifreleri saklayacak bir masaüstü parola deposu (anahtarlık) "
+           u"bulunamadığı için şifre anımsanamıyor.\nFirma kodu ve kullanıcı adı anımsanır; "
+           u"şifreyi her girişte yazınız."_s;
 }
 
 void TFrm_Giris::signIn()
@@ -326,7 +357,8 @@ void TFrm_Giris::remember()
     IniFile ini = acilis();
     if (m_remember->isChecked()) {
         // Only where a store keeps the password is it remembered; the file never holds it.
-        m_credentials.write(key, m_password->text());
+        if (!m_credentials.write(key, m_password->text()))
+            tellPasswordNotKept();
         ini.write(kSection, u"ANIMSA"_s, u"True"_s);
         ini.write(kSection, u"FIRMA"_s, m_company->currentText());
         ini.write(kSection, u"KULLANICI"_s, m_user->text());

@@ -40,6 +40,9 @@ public:
     void writeMail();
     // The mail subject of this window's e-mail link.
     static QString mailSubject();
+    // What the window says, once, when "Anımsa" is ticked but no credential store keeps
+    // the password.
+    static QString passwordNotKeptText();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,6 +55,7 @@ private:
     bool checkPassword(const QString &typed);
     void upgradeToHash(const QString &typed);
     void remember();
+    void tellPasswordNotKept();
 
     Session &m_ctx;
     CredentialStore &m_credentials;
@@ -66,6 +70,7 @@ private:
     bool m_signedIn = false;
     bool m_busy = false;
     bool m_shown = false;
+    bool m_toldPasswordNotKept = false;
 };
 
 } // namespace ks

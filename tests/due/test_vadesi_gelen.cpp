@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -224,6 +225,76 @@ private Q_SLOTS:
             QCOMPARE(ini.value("VADE_LISTE/DURUM").toString(), QString(tick ? "True" : "False"));
             ticked = tick;
         }
+    }
+
+    void closesWhenTheSwitchCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("byCloseBox"); // the window manager's close instead of "&Kapat"
+        QTest::newRow("Kapat") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    // A read-only acilis.ini (as right after a sign-in on such an installation): the window
+    // still closes, the failed write is reported once, and the file is left as it was.
+    void closesWhenTheSwitchCannotBeWritten()
+    {
+        QFETCH(bool, byCloseBox);
+        const QByteArray before("[VADE_LISTE]\r\nDURUM=True\r\n");
+        {
+            QFile f(acilisPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QVERIFY(QFile::setPermissions(acilisPath(),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const auto writable = qScopeGuard(
+            [this] { QFile::setPermissions(acilisPath(), QFile::ReadOwner | QFile::WriteOwner); });
+
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
+        bool stuck = false;
+        whenShown<TFrm_Vadesi_Gelen>([&](TFrm_Vadesi_Gelen *win) {
+            win->findChild<QCheckBox *>("cxCheckBox1")->setChecked(false);
+            if (byCloseBox)
+                win->close();
+            else
+                button(win, "cxButton4")->click(); // "&Kapat"
+            if (win->isVisible()) {
+                stuck = true;
+                win->QDialog::done(QDialog::Rejected); // so that the test goes on
+            }
+        });
+        const int result = w.exec();
+        QVERIFY2(!stuck, "the window stayed open");
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(msgs->shown().size(), 1);
+        QCOMPARE(msgs->shown().first().kind, Messages::Kind::Error);
+        QVERIFY2(msgs->shown().first().text.contains("acilis.ini"),
+                 qPrintable(msgs->shown().first().text));
+        QVERIFY(!dm->Tbl_Senet_Vade_Liste->isActive());
+        QFile f(acilisPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    // The window manager's close is "&Kapat": the switch is written as the box shows it.
+    void closeBoxWritesTheSwitch()
+    {
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
+        bool stuck = false;
+        whenShown<TFrm_Vadesi_Gelen>([&](TFrm_Vadesi_Gelen *win) {
+            win->findChild<QCheckBox *>("cxCheckBox1")->setChecked(true);
+            win->close();
+            if (win->isVisible()) {
+                stuck = true;
+                win->QDialog::done(QDialog::Rejected);
+            }
+        });
+        w.exec();
+        QVERIFY2(!stuck, "the window stayed open");
+        QVERIFY(msgs->shown().isEmpty());
+        QSettings ini(acilisPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("VADE_LISTE/DURUM").toString(), QString("True"));
+        QVERIFY(!dm->Tbl_Senet_Vade_Liste->isActive());
     }
 
     void remarksText_data()

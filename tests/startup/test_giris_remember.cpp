@@ -70,15 +70,17 @@ private Q_SLOTS:
         QCOMPARE(fx->acilis("FIRMA"), u"DEMO"_s);
         QCOMPARE(fx->acilis("KULLANICI"), u"ahmet"_s);
         QCOMPARE(fx->acilis("SIFRE"), QString());
-        // Only the company and the user name come back.
+        // Only the company and the user name come back; the focus waits in the password.
         TFrm_Giris &w = fx->open();
         QVERIFY(fx->rememberBox()->isChecked());
         QCOMPARE(fx->companyBox()->currentText(), u"DEMO"_s);
         QCOMPARE(fx->userEdit()->text(), u"ahmet"_s);
         QCOMPARE(fx->passwordEdit()->text(), QString());
+        QCOMPARE(w.focusWidget(), fx->passwordEdit());
+        const qsizetype told = fx->messages.shown().size();
         QTest::keyClick(w.focusWidget(), Qt::Key_Return);
         QVERIFY(!w.signedIn()); // an empty password stops without a message
-        QVERIFY(fx->messages.shown().isEmpty());
+        QCOMPARE(fx->messages.shown().size(), told);
     }
 
     void rememberOffForgetsEverything()

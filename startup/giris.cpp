@@ -85,7 +85,7 @@ TFrm_Giris::TFrm_Giris(Session &ctx, CredentialStore &credentials, OpenMainWindo
     m_company->setObjectName(u"cxComboBox1"_s);
     m_company->setEditable(true);
     m_company->setInsertPolicy(QComboBox::NoInsert);
-    // The company code is matched exactly, letter case included (Part 2.1): neither the
+    // The company code is matched exactly, letter case included: neither the
     // completer nor the box may turn "demo" into "DEMO".
     if (QCompleter *completer = m_company->completer())
         completer->setCaseSensitivity(Qt::CaseSensitive);

@@ -55,7 +55,7 @@ private Q_SLOTS:
         QTest::newRow("no file") << QByteArray();
     }
 
-    // Part 2.2/2.1: an empty data folder looks for "\FIRMA.FDB" and the connection fails:
+    // An empty data folder looks for "\FIRMA.FDB" and the connection fails:
     // the error is shown, the window opens with an empty company list, and nothing signs in.
     void emptyDataFolderFails()
     {

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(
             QFile::copy(qEnvironmentVariable("KS_PROGRAM_DIR") + u"/kavrin-senet-setup"_s, tool));
         QVERIFY(QDir(program->path()).mkdir(u"sql"_s));
-        for (const QString name : {u"firma.sql"_s, u"data.sql"_s})
+        for (const QString &name : {u"firma.sql"_s, u"data.sql"_s})
             QVERIFY(QFile::copy(sqlSource(name), program->path() + u"/sql/"_s + name));
     }
 

@@ -63,6 +63,11 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+    // Whether the last value handed to the model was refused (its warning already shown); the
+    // editor then stays open with the text as typed.
+    bool lastCommitRefused() const { return m_refused; }
+    // Whether the editor's text would be taken, without saying anything.
+    static bool acceptable(const QWidget *editor);
 
     // The editors on their own, for delegates that pick the kind themselves.
     static QLineEdit *createDateEditor(QWidget *parent);
@@ -77,10 +82,17 @@ public:
 protected:
     // The column's kind as set; grids with kinds of their own override it.
     virtual CellKind cellKind(const QModelIndex &index) const;
+    // Leaving a cell takes its value only when it would be accepted; a warning box or another
+    // window taking the focus never closes the editor under the user.
+    bool eventFilter(QObject *object, QEvent *event) override;
+    // Subclasses that write the model themselves report a refusal here.
+    void setRefused(bool refused) const { m_refused = refused; }
 
 private:
     QHash<int, CellKind> m_kinds;
     bool m_emptyTextIsNull = true;
+    mutable bool m_refused = false;
+    mutable bool m_committing = false;
 };
 
 } // namespace ks

@@ -47,6 +47,17 @@ bool isBlankDateText(const QString &text)
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
+QString phoneInputMask()
+{
+    // Qt's 0 is an optional digit and 9 a required one.
+    return u"(000)999-9999;_"_s;
+}
+
+QString phoneValue(const QString &text)
+{
+    return isBlankDateText(text) ? QString() : text;
+}
+
 CellDate parseCellDate(const QString &text)
 {
     static const QRegularExpression dotted(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s);

@@ -42,6 +42,12 @@ QString cellWarningCaption();
 // Nothing typed: a date cell's mask leaves its dots behind, so text without a digit is empty.
 bool isBlankDateText(const QString &text);
 
+// Telephone numbers: up to three digits of area code in brackets, then seven digits that must
+// all be there, "_" marking the places still to fill; brackets and dash are stored with them.
+QString phoneInputMask();
+// The text to store from a phone editor: nothing when no digit was typed.
+QString phoneValue(const QString &text);
+
 // Date and amount cell editors for any item view. A cell left empty is cleared; refused text
 // is reported through the window's message boxes and leaves the cell as it was. Dates go to
 // the model as QDate, amounts as a double of whole kuruş (cents / 100). Other cells get the

@@ -14,9 +14,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +79,7 @@ public:
                       const QModelIndex &index) const override
     {
         if (auto *memo = qobject_cast<MemoEdit *>(editor)) {
+            setRefused(false);
             model->setData(index, memo->text().isEmpty() ? QVariant() : QVariant(memo->text()));
             return;
         }
@@ -125,7 +130,16 @@ protected:
             auto *ke = static_cast<QKeyEvent *>(event);
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
                 ke->modifiers() == Qt::NoModifier) {
+                // The warning box runs its own event loop: hold the editor weakly.
+                QPointer<QWidget> guard(editor);
                 Q_EMIT commitData(editor);
+                if (!guard)
+                    return true;
+                if (lastCommitRefused()) {
+                    // Refused text stays in the cell to be corrected.
+                    editor->setFocus();
+                    return true;
+                }
                 Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
                 return true;
             }
@@ -171,6 +185,58 @@ private:
     const QString *m_search;
 };
 
+// The header of a grid with a filter row: filterable columns carry a drop-down button that
+// opens the list of their values.
+class ValuesHeader : public QHeaderView
+{
+public:
+    std::function<bool(int)> hasValues;
+    std::function<void(int, QPoint)> openValues;
+
+    explicit ValuesHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+    }
+
+    // The button's place in a section, in the header's coordinates.
+    QRect buttonRect(int logical) const
+    {
+        const int right = sectionViewportPosition(logical) + sectionSize(logical);
+        return {right - kButton - 2, 2, kButton, height() - 4};
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logical);
+        painter->restore();
+        if (!hasValues || !hasValues(logical) || rect.width() < 2 * kButton)
+            return;
+        QStyleOption opt;
+        opt.initFrom(this);
+        opt.rect =
+            QRect(rect.right() - kButton - 1, rect.top() + (rect.height() - 8) / 2, kButton - 4, 8);
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, painter, this);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        const int logical = logicalIndexAt(pos);
+        if (logical >= 0 && hasValues && hasValues(logical) && buttonRect(logical).contains(pos) &&
+            sectionSize(logical) >= 2 * kButton) {
+            openValues(logical, mapToGlobal(QPoint(buttonRect(logical).left(), height())));
+            event->accept();
+            return;
+        }
+        QHeaderView::mousePressEvent(event);
+    }
+
+private:
+    static constexpr int kButton = 14;
+};
+
 } // namespace
 
 DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *dataset, QWidget *parent)
@@ -182,6 +248,16 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     m_proxy->setSourceModel(m_model);
     m_view = new QTableView(this);
     m_view->setObjectName(viewName);
+    auto *header = new ValuesHeader(m_view);
+    header->setObjectName(viewName + u"Header"_s);
+    header->hasValues = [this](int column) {
+        return m_filterRow && column >= 0 && m_filterRow->cell(column);
+    };
+    header->openValues = [this](int column, QPoint at) {
+        if (QMenu *menu = valuesMenu(column))
+            menu->popup(at);
+    };
+    m_view->setHorizontalHeader(header);
     m_view->setModel(m_proxy);
     m_view->setItemDelegate(new GridDelegate(m_model, &m_search, m_view));
     m_view->verticalHeader()->hide();
@@ -227,6 +303,8 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     connect(m_model, &GridModel::cellEdited, this,
             [this](int, const QString &field) { Q_EMIT cellEdited(field); });
 
+    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::keepPosition);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::restorePosition);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::recalculate);
@@ -519,6 +597,48 @@ void DataGrid::syncToDataset(const QModelIndex &current)
     m_syncing = false;
     if (!ok)
         syncFromDataset();
+}
+
+void DataGrid::keepPosition()
+{
+    // A re-read of the dataset (after each posted cell) resets the model; the user goes on
+    // typing in the cell Enter moved to.
+    const QModelIndex cur = m_view->currentIndex();
+    m_kept = {};
+    if (!cur.isValid())
+        return;
+    m_kept.column = m_proxy->mapToSource(cur).column();
+    if (m_view->state() == QAbstractItemView::EditingState) {
+        if (auto *line = qobject_cast<QLineEdit *>(m_view->indexWidget(cur))) {
+            m_kept.editing = true;
+            if (line->isModified())
+                m_kept.text = line->text();
+        }
+    }
+}
+
+void DataGrid::restorePosition()
+{
+    const Kept kept = std::exchange(m_kept, {});
+    if (kept.column < 0 || !m_ds->isActive() || m_ds->recNo() < 0 ||
+        m_ds->recNo() >= m_model->rowCount() || kept.column >= m_model->columnCount())
+        return;
+    const QModelIndex idx = m_proxy->mapFromSource(m_model->index(m_ds->recNo(), kept.column));
+    if (!idx.isValid())
+        return;
+    m_syncing = true;
+    const auto flags = m_editable ? QItemSelectionModel::ClearAndSelect
+                                  : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_view->selectionModel()->setCurrentIndex(idx, flags);
+    m_syncing = false;
+    if (!kept.editing || !m_editable || !(idx.flags() & Qt::ItemIsEditable))
+        return;
+    m_view->setFocus();
+    m_view->edit(idx);
+    if (auto *line = qobject_cast<QLineEdit *>(m_view->indexWidget(idx)); line && kept.text) {
+        line->setText(*kept.text);
+        line->setModified(true);
+    }
 }
 
 void DataGrid::moveToNextCell()

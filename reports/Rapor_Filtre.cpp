@@ -25,9 +25,6 @@ namespace ks {
 
 namespace {
 
-// The lowest date stands for an empty row and shows as blank.
-const QDate kEmpty(1900, 1, 1);
-
 QLabel *cell(const QString &text, QWidget *parent, bool category = false)
 {
     auto *l = new QLabel(text, parent);

@@ -37,6 +37,10 @@ public:
     {
     }
 
+    // Enter: around the cell's commit, and once it is taken.
+    std::function<void(bool)> committing;
+    std::function<void()> enterDone;
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
@@ -130,17 +134,23 @@ protected:
             auto *ke = static_cast<QKeyEvent *>(event);
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
                 ke->modifiers() == Qt::NoModifier) {
-                // The warning box runs its own event loop: hold the editor weakly.
+                // The warning box runs its own event loop, and a re-read of the dataset may
+                // replace the editor: hold it weakly and let the grid move on afterwards.
                 QPointer<QWidget> guard(editor);
+                if (committing)
+                    committing(true);
                 Q_EMIT commitData(editor);
-                if (!guard)
-                    return true;
-                if (lastCommitRefused()) {
+                if (committing)
+                    committing(false);
+                if (guard && lastCommitRefused()) {
                     // Refused text stays in the cell to be corrected.
                     editor->setFocus();
                     return true;
                 }
-                Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                if (guard)
+                    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (enterDone)
+                    enterDone();
                 return true;
             }
         }
@@ -259,7 +269,10 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     };
     m_view->setHorizontalHeader(header);
     m_view->setModel(m_proxy);
-    m_view->setItemDelegate(new GridDelegate(m_model, &m_search, m_view));
+    auto *delegate = new GridDelegate(m_model, &m_search, m_view);
+    delegate->committing = [this](bool on) { m_enterCommit = on; };
+    delegate->enterDone = [this] { moveToNextCell(); };
+    m_view->setItemDelegate(delegate);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setFixedHeight(23);
@@ -304,7 +317,9 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
             [this](int, const QString &field) { Q_EMIT cellEdited(field); });
 
     connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::keepPosition);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::restorePosition);
+    // The dataset finds its row again only after the reset: restore once it has.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::restorePosition,
+            Qt::QueuedConnection);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::recalculate);
@@ -604,16 +619,18 @@ void DataGrid::keepPosition()
     // A re-read of the dataset (after each posted cell) resets the model; the user goes on
     // typing in the cell Enter moved to.
     const QModelIndex cur = m_view->currentIndex();
-    m_kept = {};
+    // A second reset before the first is restored keeps what the first found.
     if (!cur.isValid())
         return;
+    m_kept = {};
     m_kept.column = m_proxy->mapToSource(cur).column();
-    if (m_view->state() == QAbstractItemView::EditingState) {
-        if (auto *line = qobject_cast<QLineEdit *>(m_view->indexWidget(cur))) {
-            m_kept.editing = true;
-            if (line->isModified())
-                m_kept.text = line->text();
-        }
+    // The cell Enter is taking is done with; Enter moves on from it afterwards.
+    if (m_enterCommit)
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(m_view->indexWidget(cur))) {
+        m_kept.editing = true;
+        if (line->isModified())
+            m_kept.text = line->text();
     }
 }
 

@@ -124,6 +124,7 @@ private:
         std::optional<QString> text;
     };
     Kept m_kept;
+    bool m_enterCommit = false;
 };
 
 } // namespace ks

@@ -368,8 +368,7 @@ private Q_SLOTS:
         e->setCursorPosition(0);
         QTest::keyClicks(e, typed);
         QTest::keyClick(e, Qt::Key_Return);
-        QCOMPARE(dm->Tbl_Cari_Kart->value(column == 7 ? "TELEFON_1" : "TELEFON_2").toString(),
-                 stored);
+        QTRY_COMPARE(g->model()->index(0, column).data(Qt::EditRole).toString(), stored);
     }
 
     void importThroughTheButton()

@@ -423,8 +423,10 @@ private Q_SLOTS:
         QTableView *v = w.notesGrid()->view();
         const auto column = [&](const char *name) { return w.notesGrid()->columnIndex(name); };
         QCOMPARE(v->currentIndex().column(), column("cxGridDBBanded_vade_tarih"));
+        // Each key goes to whatever has the focus at that moment, as on the keyboard.
         const auto type = [&](const QString &text) {
-            QTest::keyClicks(QApplication::focusWidget(), text);
+            for (const QChar ch : text)
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::qWait(20);
         };

@@ -226,7 +226,7 @@ private Q_SLOTS:
             QTest::keyClicks(e, typed);
             QTest::keyClick(e, Qt::Key_Return);
             taken = w->startRow()->value();
-            stayed = QApplication::focusWidget() == e;
+            stayed = w->focusWidget() == e;
             if (!start.isValid()) {
                 // Refused before any query: the window stays, nothing is previewed.
                 w->reportButton()->click();

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "widgets/celleditors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +161,7 @@ TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(Session &ctx, QWidget *parent)
     m_grid = new RecordGrid(editPage);
     m_grid->setObjectName(u"cxDBVerticalGrid1"_s);
     using K = RecordGrid::Kind;
-    const QString phone = u"(999)000-0000;_"_s;
+    const QString phone = phoneInputMask();
     const struct
     {
         const char16_t *caption;
@@ -330,6 +331,13 @@ void TFrm_Firma_Tanimlari::saveCompany()
     if (!m_save->isEnabled())
         return;
     runGuarded(this, [this] {
+        // Refused before the template is copied: a refused save leaves no database behind.
+        if (m_ds->recNo() >= 0 && isBlank(m_ds->value(u"FIRMA_KODU"_s))) {
+            servicesOf(this).messages().inform(
+                this, u"Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."_s, u"Bilgi"_s);
+            m_grid->focusField(u"FIRMA_KODU"_s);
+            return;
+        }
         // Only the row "Firma Ekle" started gets a database of its own.
         if (m_mode == Adding && m_addedId.isValid() && m_ds->recNo() >= 0 &&
             m_ds->value(u"ID"_s) == m_addedId) {
@@ -338,12 +346,6 @@ void TFrm_Firma_Tanimlari::saveCompany()
             m_ds->setValue(u"DATA_YOL"_s, name);
             m_ds->post();
             m_grid->reload();
-        }
-        if (m_ds->recNo() >= 0 && isBlank(m_ds->value(u"FIRMA_KODU"_s))) {
-            servicesOf(this).messages().inform(
-                this, u"Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."_s, u"Bilgi"_s);
-            m_grid->focusField(u"FIRMA_KODU"_s);
-            return;
         }
         m_ds->post();
         m_ctx.firma->IBTransaction->commitRetaining();

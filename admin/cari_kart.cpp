@@ -9,6 +9,7 @@
 #include "platform/errorhandler.h"
 #include "platform/errors.h"
 #include "platform/services.h"
+#include "widgets/celleditors.h"
 #include "widgets/fixedcolumnview.h"
 
 #include <QHBoxLayout>
@@ -72,6 +73,10 @@ public:
         }
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
+        if (index.column() == ColPhone1 || index.column() == ColPhone2) {
+            edit->setInputMask(phoneInputMask());
+            return edit;
+        }
         const int f = m_cards->fieldIndex(m_model->fieldOfColumn(index.column()));
         if (f >= 0) {
             const fb::Column &c = m_cards->columns()[size_t(f)];
@@ -95,7 +100,7 @@ public:
         if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
             text = memo->toPlainText();
         else if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            text = edit->text();
+            text = edit->inputMask().isEmpty() ? edit->text() : phoneValue(edit->text());
         // An unchanged cell leaves the card out of edit state.
         if (text != index.data(Qt::EditRole).toString())
             model->setData(index, text, Qt::EditRole);

@@ -97,15 +97,8 @@ int importDebtors(TFrm_DataModule &dm, const QString &path, const DebtorImportSe
     std::vector<Values> rows;
     {
         XlsWorkbook book(path);
+        // Cells past the sheet's used range read as empty, as they show in the spreadsheet.
         book.selectSheet(0);
-        for (int f = 0; f < ImportFieldCount; ++f) {
-            const int c = s.columns[size_t(f)];
-            if (c > book.columnCount())
-                throw Error(u"%1 için verilen %2. kolon Excel sayfasında yok: ilk çalışma "
-                            u"sayfasında %3 kolon var."_s.arg(fields()[size_t(f)].name)
-                                .arg(c)
-                                .arg(book.columnCount()));
-        }
         const int last = std::min(s.lastRow, book.rowCount());
         for (int r = s.firstRow; r <= last; ++r) {
             // A name of blanks names nobody: the row is skipped like an empty one.

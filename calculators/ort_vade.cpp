@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -48,6 +49,15 @@ int OrtVadeTable::appendRow()
     m_rows.append(row);
     endInsertRows();
     return r;
+}
+
+void OrtVadeTable::removeRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
 }
 
 void OrtVadeTable::setResults(int row, int gun, double valor, double valorTutar)
@@ -259,6 +269,7 @@ public:
         auto update = [this] { this->update(); };
         connect(table, &QAbstractItemModel::dataChanged, this, update);
         connect(table, &QAbstractItemModel::rowsInserted, this, update);
+        connect(table, &QAbstractItemModel::rowsRemoved, this, update);
         connect(table, &QAbstractItemModel::modelReset, this, update);
         connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, update);
     }
@@ -325,22 +336,33 @@ OrtVadeGrid::OrtVadeGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSectionsMovable(false);
 }
 
-void OrtVadeGrid::postEdit()
+bool OrtVadeGrid::postEdit()
 {
     if (state() != QAbstractItemView::EditingState)
-        return;
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || editor->parentWidget() != viewport())
-        return;
+        return true;
+    // The warning of a refused value runs its own event loop: hold the editor weakly.
+    QPointer<QWidget> editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
     commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const auto *delegate = static_cast<const CellDelegate *>(itemDelegate());
+    if (delegate->lastCommitRefused()) {
+        if (editor)
+            editor->setFocus();
+        return false;
+    }
+    if (editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void OrtVadeGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && model()) {
-        postEdit();
+        event->accept();
+        if (!postEdit())
+            return;
         const QModelIndex cur = currentIndex();
         if (cur.isValid()) {
             int row = cur.row();
@@ -433,8 +455,7 @@ TFrm_Ortalama_Vade::TFrm_Ortalama_Vade(QWidget *parent)
     connect(ekle, &QPushButton::clicked, this, &TFrm_Ortalama_Vade::addRow);
     auto *sil = new QPushButton(u"Kayıt &Sil"_s, this);
     sil->setObjectName(u"cxButton3"_s);
-    // Deleting a row was never settled; the button does nothing and says so by being grey.
-    sil->setEnabled(false);
+    connect(sil, &QPushButton::clicked, this, &TFrm_Ortalama_Vade::deleteRow);
     m_export = new QPushButton(u"Excel'e Aktar >>"_s, this);
     m_export->setObjectName(u"cxButton4"_s);
     m_export->setEnabled(false);
@@ -571,7 +592,21 @@ void TFrm_Ortalama_Vade::calculate()
     if (m_table->rowCount() == 0)
         return;
 
-    m_grid->postEdit();
+    if (!m_grid->postEdit())
+        return;
+    // A row without a maturity would weigh in as 30.12.1899.
+    for (int r = 0; r < m_table->rowCount(); ++r) {
+        if (m_table->rows()[r].vade.isValid())
+            continue;
+        servicesOf(this).messages().warn(
+            this, u"%1. satırın vade tarihi boş. Vade tarihini giriniz."_s.arg(r + 1),
+            cellWarningCaption());
+        const QModelIndex vade = m_table->index(r, OrtVadeTable::Vade);
+        m_grid->setFocus();
+        m_grid->setCurrentIndex(vade);
+        m_grid->edit(vade);
+        return;
+    }
     m_grid->setCurrentIndex(
         m_table->index(0, m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0));
 
@@ -594,13 +629,37 @@ void TFrm_Ortalama_Vade::calculate()
 
 void TFrm_Ortalama_Vade::addRow()
 {
-    m_grid->postEdit();
+    if (!m_grid->postEdit())
+        return;
     const int r = m_table->appendRow();
     const QModelIndex vade = m_table->index(r, OrtVadeTable::Vade);
     m_grid->setFocus();
     m_grid->setCurrentIndex(vade);
     m_grid->scrollTo(vade);
     m_grid->edit(vade);
+}
+
+} // namespace ks
+
+namespace ks {
+
+void TFrm_Ortalama_Vade::deleteRow()
+{
+    Messages &boxes = servicesOf(this).messages();
+    const QModelIndex cur = m_grid->currentIndex();
+    if (m_table->rowCount() == 0 || !cur.isValid()) {
+        boxes.warn(this, u"Silinecek kayıt bulunamadı !"_s, u"Uyarı"_s);
+        return;
+    }
+    if (boxes.ask(this, u"Seçili kaydı silmek istiyor musunuz?"_s, u"Dikkat"_s,
+                  Messages::Warning) != Messages::Yes)
+        return;
+    // The view drops an open editor of the row going away.
+    m_table->removeRow(cur.row());
+    if (m_table->rowCount() > 0)
+        m_grid->setCurrentIndex(
+            m_table->index(std::min(cur.row(), m_table->rowCount() - 1), cur.column()));
+    m_grid->setFocus();
 }
 
 } // namespace ks

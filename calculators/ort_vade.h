@@ -38,6 +38,7 @@ public:
 
     // Appends an empty row with the next ID; returns its row number.
     int appendRow();
+    void removeRow(int row);
     const QList<Row> &rows() const { return m_rows; }
     void setResults(int row, int gun, double valor, double valorTutar);
 
@@ -64,8 +65,9 @@ class OrtVadeGrid : public QTableView
     Q_OBJECT
 public:
     explicit OrtVadeGrid(QWidget *parent = nullptr);
-    // Writes the value of an open cell editor into the table and closes it.
-    void postEdit();
+    // Writes the value of an open cell editor into the table and closes it; false when the
+    // value was refused, the editor then staying open with the focus.
+    bool postEdit();
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 protected:
@@ -97,6 +99,7 @@ public:
 
     void calculate(); // "&HESAPLA"
     void addRow();    // "Kayıt &Ekle"
+    void deleteRow(); // "Kayıt &Sil"
 
 private:
     std::optional<QDate> transactionDate(bool *invalid) const;

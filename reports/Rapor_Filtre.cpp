@@ -5,6 +5,7 @@
 
 #include "platform/errorhandler.h"
 #include "reports/reportcommands.h"
+#include "widgets/celleditors.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -22,9 +24,6 @@ using namespace Qt::StringLiterals;
 namespace ks {
 
 namespace {
-
-// The lowest date stands for an empty row and shows as blank.
-const QDate kEmpty(1900, 1, 1);
 
 QLabel *cell(const QString &text, QWidget *parent, bool category = false)
 {
@@ -44,50 +43,62 @@ QLabel *cell(const QString &text, QWidget *parent, bool category = false)
 
 } // namespace
 
-DateRowEdit::DateRowEdit(QWidget *parent) : QDateEdit(parent)
+DateRowEdit::DateRowEdit(QWidget *parent) : QWidget(parent)
 {
-    setDisplayFormat(u"dd.MM.yyyy"_s);
-    setCalendarPopup(true);
-    setMinimumDate(kEmpty);
-    setSpecialValueText(u" "_s);
-    setFrame(false);
-    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    calendarWidget()->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    lineEdit()->installEventFilter(this);
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_line = CellDelegate::createDateEditor(this);
+    m_line->setObjectName(u"editor"_s);
+    m_button = new QToolButton(this);
+    m_button->setObjectName(u"calendarButton"_s);
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    lay->addWidget(m_line, 1);
+    lay->addWidget(m_button);
+    setFocusProxy(m_line);
+    connect(m_button, &QToolButton::clicked, this, &DateRowEdit::showCalendar);
 }
 
 QDate DateRowEdit::value() const
 {
-    return date() == kEmpty ? QDate() : date();
+    const CellDate d = parseCellDate(m_line->text());
+    return d.ok() ? d.date : QDate();
 }
 
 void DateRowEdit::setValue(const QDate &d)
 {
-    setDate(d.isValid() ? d : kEmpty);
+    CellDelegate::setDateEditorData(m_line, d.isValid() ? QVariant(d) : QVariant());
 }
 
-bool DateRowEdit::clearOnKey(QKeyEvent *event)
+bool DateRowEdit::check()
 {
-    // Delete or Backspace over the whole text empties the row.
-    const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-    if (!erase || (lineEdit()->selectedText() != lineEdit()->text() && !value().isNull()))
-        return false;
-    setValue({});
-    return true;
-}
-
-void DateRowEdit::keyPressEvent(QKeyEvent *event)
-{
-    if (!clearOnKey(event))
-        QDateEdit::keyPressEvent(event);
-}
-
-bool DateRowEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lineEdit() && event->type() == QEvent::KeyPress &&
-        clearOnKey(static_cast<QKeyEvent *>(event)))
+    const QString text = m_line->text();
+    if (isBlankDateText(text) || parseCellDate(text).ok())
         return true;
-    return QDateEdit::eventFilter(watched, event);
+    servicesOf(this).messages().warn(window(), invalidDateMessage(text.trimmed()),
+                                     cellWarningCaption());
+    m_line->setFocus();
+    m_line->selectAll();
+    return false;
+}
+
+void DateRowEdit::showCalendar()
+{
+    auto *calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    if (const QDate d = value(); d.isValid())
+        calendar->setSelectedDate(d);
+    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate &d) {
+        setValue(d);
+        calendar->close();
+        m_line->setFocus();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
 }
 
 TFrm_Rapor_Filtre::TFrm_Rapor_Filtre(TFrm_DataModule_Rapor &rapor, QWidget *parent)
@@ -181,12 +192,13 @@ bool TFrm_Rapor_Filtre::eventFilter(QObject *watched, QEvent *event)
         const bool inEnd = watched == m_end || watched == m_end->editor();
         const bool inStart = watched == m_start || watched == m_start->editor();
         if (inEnd && (enter || key == Qt::Key_Down)) {
-            m_end->interpretText();
-            m_report->setFocus();
+            if (m_end->check())
+                m_report->setFocus();
             return true;
         }
         if (inStart && (enter || key == Qt::Key_Down)) {
-            m_start->interpretText();
+            if (!m_start->check())
+                return true;
             m_end->setFocus();
             m_end->editor()->selectAll();
             return true;
@@ -202,8 +214,8 @@ bool TFrm_Rapor_Filtre::eventFilter(QObject *watched, QEvent *event)
 
 void TFrm_Rapor_Filtre::runReport()
 {
-    m_start->interpretText();
-    m_end->interpretText();
+    if (!m_start->check() || !m_end->check())
+        return;
     // A failing step leaves the window open with the error shown.
     if (runGuarded(this,
                    [&] { printDailyReportFor(m_rapor, m_start->value(), m_end->value(), this); }))

@@ -1,34 +1,35 @@
 #pragma once
 
 #include <QDate>
-#include <QDateEdit>
 #include <QDialog>
+#include <QWidget>
 
 class QLineEdit;
+class QToolButton;
 class QPushButton;
 
 namespace ks {
 
 class TFrm_DataModule_Rapor;
 
-// A date row of the filter grid: masked typing, a drop-down calendar, and an empty value
-// (Delete) that matches nothing in the report.
-class DateRowEdit : public QDateEdit
+// A date row of the filter grid: typed like every date cell (mask, the same rule and warning),
+// with a drop-down calendar; Delete over the whole text empties it, which matches nothing.
+class DateRowEdit : public QWidget
 {
     Q_OBJECT
 public:
     explicit DateRowEdit(QWidget *parent = nullptr);
-    // Invalid when the row is empty.
+    // Invalid when the row is empty or holds no real date.
     QDate value() const;
     void setValue(const QDate &date);
-    QLineEdit *editor() const { return lineEdit(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QLineEdit *editor() const { return m_line; }
+    // Empty or a real date; otherwise the warning, the focus back in the row and false.
+    bool check();
+    void showCalendar();
 
 private:
-    bool clearOnKey(QKeyEvent *event);
+    QLineEdit *m_line;
+    QToolButton *m_button;
 };
 
 // The daily report window: asks for the range of the notes issued and the collections

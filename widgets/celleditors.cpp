@@ -3,6 +3,8 @@
 #include "platform/formats.h"
 #include "platform/services.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <algorithm>
@@ -13,6 +15,8 @@ using namespace Qt::StringLiterals;
 namespace ks {
 
 namespace {
+
+const char *const kKindProperty = "ksCellKind";
 
 void warn(QWidget *editor, const QString &message)
 {
@@ -41,6 +45,17 @@ QString cellWarningCaption()
 bool isBlankDateText(const QString &text)
 {
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+QString phoneInputMask()
+{
+    // Qt's 0 is an optional digit and 9 a required one.
+    return u"(000)999-9999;_"_s;
+}
+
+QString phoneValue(const QString &text)
+{
+    return isBlankDateText(text) ? QString() : text;
 }
 
 CellDate parseCellDate(const QString &text)
@@ -78,6 +93,7 @@ QLineEdit *CellDelegate::createDateEditor(QWidget *parent)
     auto *line = new QLineEdit(parent);
     line->setFrame(false);
     line->setInputMask(u"00.00.0000;_"_s);
+    line->setProperty(kKindProperty, int(CellKind::Date));
     return line;
 }
 
@@ -86,6 +102,7 @@ QLineEdit *CellDelegate::createAmountEditor(QWidget *parent)
     auto *line = new QLineEdit(parent);
     line->setFrame(false);
     line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->setProperty(kKindProperty, int(CellKind::Amount));
     return line;
 }
 
@@ -167,15 +184,59 @@ void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     }
 }
 
+bool CellDelegate::acceptable(const QWidget *editor)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(editor);
+    if (!line)
+        return true;
+    const QString text = line->text().trimmed();
+    switch (CellKind(line->property(kKindProperty).toInt())) {
+    case CellKind::Date:
+        return isBlankDateText(text) || parseCellDate(text).ok();
+    case CellKind::Amount:
+        return text.isEmpty() || parseCellAmount(text).ok();
+    case CellKind::Other:
+        break;
+    }
+    return true;
+}
+
+bool CellDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+        // The warning box of a refused value takes the focus while the value is committed.
+        if (m_committing)
+            return false;
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *modal = QApplication::activeModalWidget();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            (modal && modal != editor->window()))
+            return false;
+        // Text that would be refused stays in its cell until the user corrects it.
+        if (!acceptable(editor))
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                 const QModelIndex &index) const
 {
     auto *line = qobject_cast<QLineEdit *>(editor);
     const CellKind kind = line ? cellKind(index) : CellKind::Other;
+    m_refused = false;
+    struct Committing
+    {
+        bool &flag;
+        bool before;
+        ~Committing() { flag = before; }
+    } committing{m_committing, m_committing};
+    m_committing = true;
     if (kind == CellKind::Date)
-        commitDate(line, model, index);
+        m_refused = !commitDate(line, model, index);
     else if (kind == CellKind::Amount)
-        commitAmount(line, model, index);
+        m_refused = !commitAmount(line, model, index);
     else if (line)
         model->setData(index, line->text().isEmpty() && m_emptyTextIsNull ? QVariant()
                                                                           : QVariant(line->text()));

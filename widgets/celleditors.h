@@ -42,6 +42,12 @@ QString cellWarningCaption();
 // Nothing typed: a date cell's mask leaves its dots behind, so text without a digit is empty.
 bool isBlankDateText(const QString &text);
 
+// Telephone numbers: up to three digits of area code in brackets, then seven digits that must
+// all be there, "_" marking the places still to fill; brackets and dash are stored with them.
+QString phoneInputMask();
+// The text to store from a phone editor: nothing when no digit was typed.
+QString phoneValue(const QString &text);
+
 // Date and amount cell editors for any item view. A cell left empty is cleared; refused text
 // is reported through the window's message boxes and leaves the cell as it was. Dates go to
 // the model as QDate, amounts as a double of whole kuruş (cents / 100). Other cells get the
@@ -63,6 +69,11 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+    // Whether the last value handed to the model was refused (its warning already shown); the
+    // editor then stays open with the text as typed.
+    bool lastCommitRefused() const { return m_refused; }
+    // Whether the editor's text would be taken, without saying anything.
+    static bool acceptable(const QWidget *editor);
 
     // The editors on their own, for delegates that pick the kind themselves.
     static QLineEdit *createDateEditor(QWidget *parent);
@@ -77,10 +88,17 @@ public:
 protected:
     // The column's kind as set; grids with kinds of their own override it.
     virtual CellKind cellKind(const QModelIndex &index) const;
+    // Leaving a cell takes its value only when it would be accepted; a warning box or another
+    // window taking the focus never closes the editor under the user.
+    bool eventFilter(QObject *object, QEvent *event) override;
+    // Subclasses that write the model themselves report a refusal here.
+    void setRefused(bool refused) const { m_refused = refused; }
 
 private:
     QHash<int, CellKind> m_kinds;
     bool m_emptyTextIsNull = true;
+    mutable bool m_refused = false;
+    mutable bool m_committing = false;
 };
 
 } // namespace ks

@@ -14,9 +14,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +36,10 @@ public:
         : CellDelegate(parent), m_model(model), m_search(search)
     {
     }
+
+    // Enter: around the cell's commit, and once it is taken.
+    std::function<void(bool)> committing;
+    std::function<void()> enterDone;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -75,6 +83,7 @@ public:
                       const QModelIndex &index) const override
     {
         if (auto *memo = qobject_cast<MemoEdit *>(editor)) {
+            setRefused(false);
             model->setData(index, memo->text().isEmpty() ? QVariant() : QVariant(memo->text()));
             return;
         }
@@ -125,8 +134,23 @@ protected:
             auto *ke = static_cast<QKeyEvent *>(event);
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
                 ke->modifiers() == Qt::NoModifier) {
+                // The warning box runs its own event loop, and a re-read of the dataset may
+                // replace the editor: hold it weakly and let the grid move on afterwards.
+                QPointer<QWidget> guard(editor);
+                if (committing)
+                    committing(true);
                 Q_EMIT commitData(editor);
-                Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                if (committing)
+                    committing(false);
+                if (guard && lastCommitRefused()) {
+                    // Refused text stays in the cell to be corrected.
+                    editor->setFocus();
+                    return true;
+                }
+                if (guard)
+                    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (enterDone)
+                    enterDone();
                 return true;
             }
         }
@@ -171,6 +195,58 @@ private:
     const QString *m_search;
 };
 
+// The header of a grid with a filter row: filterable columns carry a drop-down button that
+// opens the list of their values.
+class ValuesHeader : public QHeaderView
+{
+public:
+    std::function<bool(int)> hasValues;
+    std::function<void(int, QPoint)> openValues;
+
+    explicit ValuesHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+    }
+
+    // The button's place in a section, in the header's coordinates.
+    QRect buttonRect(int logical) const
+    {
+        const int right = sectionViewportPosition(logical) + sectionSize(logical);
+        return {right - kButton - 2, 2, kButton, height() - 4};
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logical);
+        painter->restore();
+        if (!hasValues || !hasValues(logical) || rect.width() < 2 * kButton)
+            return;
+        QStyleOption opt;
+        opt.initFrom(this);
+        opt.rect =
+            QRect(rect.right() - kButton - 1, rect.top() + (rect.height() - 8) / 2, kButton - 4, 8);
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, painter, this);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        const int logical = logicalIndexAt(pos);
+        if (logical >= 0 && hasValues && hasValues(logical) && buttonRect(logical).contains(pos) &&
+            sectionSize(logical) >= 2 * kButton) {
+            openValues(logical, mapToGlobal(QPoint(buttonRect(logical).left(), height())));
+            event->accept();
+            return;
+        }
+        QHeaderView::mousePressEvent(event);
+    }
+
+private:
+    static constexpr int kButton = 14;
+};
+
 } // namespace
 
 DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *dataset, QWidget *parent)
@@ -182,8 +258,21 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     m_proxy->setSourceModel(m_model);
     m_view = new QTableView(this);
     m_view->setObjectName(viewName);
+    auto *header = new ValuesHeader(m_view);
+    header->setObjectName(viewName + u"Header"_s);
+    header->hasValues = [this](int column) {
+        return m_filterRow && column >= 0 && m_filterRow->cell(column);
+    };
+    header->openValues = [this](int column, QPoint at) {
+        if (QMenu *menu = valuesMenu(column))
+            menu->popup(at);
+    };
+    m_view->setHorizontalHeader(header);
     m_view->setModel(m_proxy);
-    m_view->setItemDelegate(new GridDelegate(m_model, &m_search, m_view));
+    auto *delegate = new GridDelegate(m_model, &m_search, m_view);
+    delegate->committing = [this](bool on) { m_enterCommit = on; };
+    delegate->enterDone = [this] { moveToNextCell(); };
+    m_view->setItemDelegate(delegate);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setFixedHeight(23);
@@ -227,6 +316,10 @@ DataGrid::DataGrid(const QString &name, const QString &viewName, Dataset *datase
     connect(m_model, &GridModel::cellEdited, this,
             [this](int, const QString &field) { Q_EMIT cellEdited(field); });
 
+    connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::keepPosition);
+    // The dataset finds its row again only after the reset: restore once it has.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::restorePosition,
+            Qt::QueuedConnection);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::recalculate);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &DataGrid::recalculate);
@@ -519,6 +612,50 @@ void DataGrid::syncToDataset(const QModelIndex &current)
     m_syncing = false;
     if (!ok)
         syncFromDataset();
+}
+
+void DataGrid::keepPosition()
+{
+    // A re-read of the dataset (after each posted cell) resets the model; the user goes on
+    // typing in the cell Enter moved to.
+    const QModelIndex cur = m_view->currentIndex();
+    // A second reset before the first is restored keeps what the first found.
+    if (!cur.isValid())
+        return;
+    m_kept = {};
+    m_kept.column = m_proxy->mapToSource(cur).column();
+    // The cell Enter is taking is done with; Enter moves on from it afterwards.
+    if (m_enterCommit)
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(m_view->indexWidget(cur))) {
+        m_kept.editing = true;
+        if (line->isModified())
+            m_kept.text = line->text();
+    }
+}
+
+void DataGrid::restorePosition()
+{
+    const Kept kept = std::exchange(m_kept, {});
+    if (kept.column < 0 || !m_ds->isActive() || m_ds->recNo() < 0 ||
+        m_ds->recNo() >= m_model->rowCount() || kept.column >= m_model->columnCount())
+        return;
+    const QModelIndex idx = m_proxy->mapFromSource(m_model->index(m_ds->recNo(), kept.column));
+    if (!idx.isValid())
+        return;
+    m_syncing = true;
+    const auto flags = m_editable ? QItemSelectionModel::ClearAndSelect
+                                  : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_view->selectionModel()->setCurrentIndex(idx, flags);
+    m_syncing = false;
+    if (!kept.editing || !m_editable || !(idx.flags() & Qt::ItemIsEditable))
+        return;
+    m_view->setFocus();
+    m_view->edit(idx);
+    if (auto *line = qobject_cast<QLineEdit *>(m_view->indexWidget(idx)); line && kept.text) {
+        line->setText(*kept.text);
+        line->setModified(true);
+    }
 }
 
 void DataGrid::moveToNextCell()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QMenu;
@@ -92,6 +93,8 @@ private:
     void syncFromDataset();
     void syncToDataset(const QModelIndex &current);
     void moveToNextCell();
+    void keepPosition();
+    void restorePosition();
     bool incrementalSearch(QKeyEvent *event);
 
     struct SummaryItem
@@ -113,6 +116,15 @@ private:
     bool m_syncing = false;
     QString m_search;
     qint64 m_searchAt = 0; // ms of the last search key
+    // The focused cell (source column) and its open editor across a model reset.
+    struct Kept
+    {
+        int column = -1;
+        bool editing = false;
+        std::optional<QString> text;
+    };
+    Kept m_kept;
+    bool m_enterCommit = false;
 };
 
 } // namespace ks

@@ -227,8 +227,8 @@ void PropertyGrid::addRow(const Row &row)
             if (!m_loading)
                 write(index, text);
         });
-        connect(e->line, &QLineEdit::editingFinished, this,
-                [this, index] { rememberDropDownValue(index); });
+        // The combo is the focus proxy of its line: its keys reach the combo first.
+        combo->installEventFilter(this);
         break;
     }
     case Editor::Memo: {
@@ -267,6 +267,7 @@ void PropertyGrid::setDataset(Dataset *dataset)
             if (row == m_ds->recNo())
                 reload();
         });
+        connect(m_ds, &Dataset::afterPost, this, &PropertyGrid::rememberPostedValues);
     }
     reload();
 }
@@ -422,14 +423,26 @@ QStringList PropertyGrid::dropDownItems(const QString &rowName) const
     return out;
 }
 
+// Only values written with the row reach the list: what is typed and abandoned stays out.
+void PropertyGrid::rememberPostedValues()
+{
+    if (!m_ds || !m_ds->isActive() || m_ds->recNo() < 0)
+        return;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry *e = m_entries[i];
+        if (e->row.editor != Editor::DropDown || m_ds->fieldIndex(e->row.field) < 0)
+            continue;
+        const QVariant v = m_ds->value(e->row.field);
+        if (v.isValid() && !v.isNull())
+            rememberDropDownValue(i, v.toString());
+    }
+}
+
 // A value taken into the note file goes to the top of the list, for this run only.
-void PropertyGrid::rememberDropDownValue(int index)
+void PropertyGrid::rememberDropDownValue(int index, const QString &text)
 {
     auto *combo = qobject_cast<QComboBox *>(m_entries[index]->editor);
-    if (!combo || m_loading)
-        return;
-    const QString text = combo->currentText();
-    if (text.trimmed().isEmpty())
+    if (!combo || text.trimmed().isEmpty())
         return;
     const bool was = m_loading;
     m_loading = true;
@@ -544,11 +557,9 @@ bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)
         auto *ke = static_cast<QKeyEvent *>(event);
         for (int i = 0; i < m_entries.size(); ++i) {
             Entry *e = m_entries[i];
-            if (e->line != watched)
+            if (e->line != watched && e->editor != watched)
                 continue;
             if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                if (e->row.editor == Editor::DropDown)
-                    rememberDropDownValue(i);
                 focusNextRow(i);
                 return true;
             }

@@ -88,7 +88,8 @@ private:
     void write(int index, const QString &text);
     void focusNextRow(int fromIndex);
     void updateVisibility();
-    void rememberDropDownValue(int index);
+    void rememberDropDownValue(int index, const QString &text);
+    void rememberPostedValues();
 
     QWidget *m_content;
     QVector<Entry *> m_entries;

@@ -219,6 +219,11 @@ private Q_SLOTS:
         QTest::newRow("names from another column")
             << 3 << 3 << QList<int>{2, 5, -1, -1} << Cards{{"Adı olmayan satır", "10", "", ""}};
         QTest::newRow("end before start: nothing") << 5 << 2 << QList<int>{1, 3, -1, -1} << Cards{};
+        // The sheet uses six columns; cells beyond them are empty, not an error.
+        QTest::newRow("address column past the used range")
+            << 2 << 5 << QList<int>{1, 3, 7, 200} << Cards{ayse, isil};
+        QTest::newRow("name column past the used range: nothing")
+            << 2 << 5 << QList<int>{9, 3, -1, -1} << Cards{};
     }
     void importRows()
     {
@@ -266,10 +271,6 @@ private Q_SLOTS:
         QTest::newRow("column 0") << int(ImportPhone2) << 0
                                   << "Telefon No 2 için kolon numarası 1 ile 256 arasında "
                                      "olmalıdır. Aktarılmayacak kolonları -1 olarak giriniz.";
-        QTest::newRow("column past the sheet")
-            << int(ImportTaxOffice) << 7
-            << "Vergi Dairesi için verilen 7. kolon Excel sayfasında yok: ilk çalışma sayfasında "
-               "6 kolon var.";
     }
     void refusedSettings()
     {

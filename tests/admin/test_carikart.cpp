@@ -11,6 +11,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testservices.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -332,6 +333,42 @@ private Q_SLOTS:
         QTest::keyClick(g, Qt::Key_Tab);
         QCOMPARE(g->currentIndex(), g->model()->index(1, 1));
         QCOMPARE(dm->Tbl_Cari_Kart->recNo(), 1);
+    }
+
+    // The telephone cells take the phone mask: digits only, brackets and dash stored with them;
+    // a cell emptied of digits stores nothing.
+    void phoneCells_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Telefon No 1") << 7 << "2125550000"
+                                      << "(212)555-0000";
+        QTest::newRow("Telefon No 2") << 8 << "5321234567"
+                                      << "(532)123-4567";
+        QTest::newRow("letters are not taken") << 7 << "ab2125550000"
+                                               << "(212)555-0000";
+    }
+    void phoneCells()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        seedCards({QStringLiteral("Ayşe")});
+        TFrm_Cari_Kart w(ctx, CariKartMode::Define);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableView *g = w.grid();
+        const QModelIndex idx = g->model()->index(0, column);
+        g->setCurrentIndex(idx);
+        g->edit(idx);
+        auto *e = qobject_cast<QLineEdit *>(g->indexWidget(idx));
+        QVERIFY(e);
+        QCOMPARE(e->inputMask(), QStringLiteral("(000)999-9999;_"));
+        e->setCursorPosition(0);
+        QTest::keyClicks(e, typed);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTRY_COMPARE(g->model()->index(0, column).data(Qt::EditRole).toString(), stored);
     }
 
     void importThroughTheButton()

@@ -253,8 +253,8 @@ private Q_SLOTS:
         company.disconnect();
     }
 
-    // An empty code is refused after the copy; saving again copies once more under a free
-    // name and leaves the first copy unused; cancelling instead removes the row.
+    // An empty code is refused before anything is copied; saving again copies once under the
+    // clock's name; cancelling instead removes the row and leaves no file behind.
     void emptyCodeIsRefused_data()
     {
         QTest::addColumn<bool>("thenSave");
@@ -276,17 +276,16 @@ private Q_SLOTS:
         QVERIFY(w->grid()->isEnabled() && button(*w, "cxButton5")->isEnabled());
         QVERIFY(!button(*w, "cxButton4")->isEnabled());
         QCOMPARE(w->editMode(), 1);
-        QCOMPARE(w->grid()->text("DATA_YOL"), "2027_10_29_22");
+        QCOMPARE(w->grid()->text("DATA_YOL"), QString());
         QCOMPARE(w->grid()->editor("FIRMA_KODU"), w->focusWidget());
         QCOMPARE(committedCodes(), QStringList{"DEMO|2026_10_30_00"});
+        QCOMPARE(databaseFiles(), QStringList{"2026_10_30_00.Fdb"});
 
         if (thenSave) {
             type(*w, "FIRMA_KODU", "YENİ");
             w->saveCompany();
-            // Same second: the first copy's name is taken, the next second is free.
-            QCOMPARE(committedCodes(), (QStringList{"DEMO|2026_10_30_00", "YENİ|2027_10_29_23"}));
-            QCOMPARE(databaseFiles(),
-                     (QStringList{"2026_10_30_00.Fdb", "2027_10_29_22.FDB", "2027_10_29_23.FDB"}));
+            QCOMPARE(committedCodes(), (QStringList{"DEMO|2026_10_30_00", "YENİ|2027_10_29_22"}));
+            QCOMPARE(databaseFiles(), (QStringList{"2026_10_30_00.Fdb", "2027_10_29_22.FDB"}));
         } else {
             w->cancelCompany();
             QCOMPARE(firma->Tbl_Firma_Tanim->recordCount(), 1);
@@ -294,8 +293,42 @@ private Q_SLOTS:
             QVERIFY(button(*w, "cxButton4")->isEnabled());
             w->closeWindow();
             QCOMPARE(committedCodes(), QStringList{"DEMO|2026_10_30_00"});
-            QCOMPARE(databaseFiles(), (QStringList{"2026_10_30_00.Fdb", "2027_10_29_22.FDB"}));
+            QCOMPARE(databaseFiles(), QStringList{"2026_10_30_00.Fdb"});
         }
+    }
+
+    // The telephone masks: the area code in brackets may be left out, the seven digits after
+    // it may not.
+    void phoneMask_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("all ten digits") << 0 << "2125550000"
+                                        << "(212)555-0000" << true;
+        QTest::newRow("no area code") << 5 << "5550000"
+                                      << "(___)555-0000" << true;
+        QTest::newRow("number cut short") << 0 << "212555"
+                                          << "(212)555-____" << false;
+    }
+    void phoneMask()
+    {
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, complete);
+        auto w = open();
+        w->changeCompany();
+        auto *e = qobject_cast<QLineEdit *>(w->grid()->editor("GSM"));
+        QVERIFY(e);
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Delete);
+        e->setCursorPosition(cursor);
+        typeText(e, typed);
+        QCOMPARE(e->displayText(), shown);
+        QCOMPARE(e->hasAcceptableInput(), complete);
+        w->cancelCompany();
     }
 
     // An existing file (any letter case) or a name another company row holds is never

@@ -2,6 +2,7 @@
 #include "calculators/ort_vade.h"
 #include "platform/formats.h"
 #include "platform/services.h"
+#include "tests/support/testservices.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -62,6 +63,11 @@ private Q_SLOTS:
     void emptyTableIsIgnored();
     void badInputIsRefusedInTurkish();
     void escapeClosesEvenWhileEditing();
+    void refusedDateKeepsTheCell_data();
+    void refusedDateKeepsTheCell();
+    void emptyMaturityIsRefused();
+    void deleteRow_data();
+    void deleteRow();
 };
 
 void TestOrtVade::opensEmptyWithTodayAndItsControls()
@@ -206,7 +212,17 @@ void TestOrtVade::badInputIsRefusedInTurkish()
     attachServices(&w, &services);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    typeRow(w, u"31022024"_s, u"1.00"_s);
+    QTest::mouseClick(button(&w, u"Kayıt &Ekle"_s), Qt::LeftButton);
+    typeCell(u"31022024"_s);
+    QCOMPARE(w.grid()->currentIndex().column(), int(OrtVadeTable::Vade));
+    QVERIFY(w.grid()->isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    typeCell(QString());
+    QCOMPARE(w.grid()->currentIndex().column(), int(OrtVadeTable::Tutar));
+    QTest::keyClick(w.grid(), Qt::Key_F2);
+    typeCell(u"1.00"_s);
+    QCOMPARE(w.grid()->currentIndex().column(), int(OrtVadeTable::Tutar));
     QCOMPARE(boxes.shown().size(), 2);
     QVERIFY(boxes.shown()[0].text.contains(u"geçerli bir tarih değil"_s));
     QVERIFY(boxes.shown()[1].text.contains(u"geçerli bir tutar değil"_s));
@@ -231,6 +247,124 @@ void TestOrtVade::escapeClosesEvenWhileEditing()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
+}
+
+// A refused date stays in its cell with the focus, under a real modal box too (the box takes
+// the focus from the editor); nothing goes on to the next cell until it is corrected.
+void TestOrtVade::refusedDateKeepsTheCell_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("no 31 February") << u"31.02.2026"_s;
+    QTest::newRow("no month 13") << u"01.13.2026"_s;
+    QTest::newRow("half typed") << u"12.0"_s;
+}
+
+void TestOrtVade::refusedDateKeepsTheCell()
+{
+    QFETCH(QString, typed);
+    Services services;
+    test::ModalMessages boxes(services);
+    TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.dateEdit()->setText(u"01.03.2024"_s);
+    QTest::mouseClick(button(&w, u"Kayıt &Ekle"_s), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts[0].contains(u"geçerli bir tarih değil"_s));
+    QTRY_VERIFY(w.isActiveWindow());
+    QVERIFY(w.grid()->isEditing());
+    QCOMPARE(w.grid()->currentIndex().column(), int(OrtVadeTable::Vade));
+    auto *editor = qobject_cast<QLineEdit *>(w.grid()->indexWidget(w.grid()->currentIndex()));
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QVERIFY(editor->text().startsWith(typed.left(4)));
+
+    // "&HESAPLA" reports the same cell again and computes nothing.
+    QTest::mouseClick(button(&w, u"&HESAPLA"_s), Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QVERIFY(boxes.texts[1].contains(u"geçerli bir tarih değil"_s));
+    QTRY_VERIFY(w.grid()->isEditing());
+    QVERIFY(w.averageDaysEdit()->text().isEmpty());
+
+    // Corrected, the row is taken and the calculation runs.
+    editor = qobject_cast<QLineEdit *>(w.grid()->indexWidget(w.grid()->currentIndex()));
+    QVERIFY(editor);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, u"11032024"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(w.grid()->currentIndex().column(), int(OrtVadeTable::Tutar));
+    w.table()->setData(w.table()->index(0, OrtVadeTable::Tutar), 100.0);
+    QTest::mouseClick(button(&w, u"&HESAPLA"_s), Qt::LeftButton);
+    QCOMPARE(boxes.texts.size(), 2);
+    QCOMPARE(w.averageDaysEdit()->text(), u"10,00 "_s);
+}
+
+// A row without a maturity is not counted as 30.12.1899: the calculation stops on its cell.
+void TestOrtVade::emptyMaturityIsRefused()
+{
+    Services services;
+    ScriptedMessages boxes(services);
+    TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.dateEdit()->setText(u"01.03.2024"_s);
+    typeRow(w, u"11032024"_s, u"100"_s);
+    QTest::mouseClick(button(&w, u"Kayıt &Ekle"_s), Qt::LeftButton);
+    w.table()->setData(w.table()->index(1, OrtVadeTable::Tutar), 300.0);
+    QTest::mouseClick(button(&w, u"&HESAPLA"_s), Qt::LeftButton);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown()[0].caption, u"Uyarı"_s);
+    QVERIFY(boxes.shown()[0].text.contains(u"vade tarihi boş"_s));
+    QCOMPARE(w.grid()->currentIndex(), w.table()->index(1, OrtVadeTable::Vade));
+    QVERIFY(w.grid()->isEditing());
+    QVERIFY(w.averageDaysEdit()->text().isEmpty());
+    QVERIFY(!w.table()->rows()[1].gun.isValid());
+}
+
+// "Kayıt &Sil" removes the current row after asking; No keeps it, an empty table says so.
+void TestOrtVade::deleteRow_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("yes") << int(Messages::Yes) << QStringList{u"01.04.2024"_s, u"01.06.2024"_s};
+    QTest::newRow("no") << int(Messages::No)
+                        << QStringList{u"01.04.2024"_s, u"01.05.2024"_s, u"01.06.2024"_s};
+}
+
+void TestOrtVade::deleteRow()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    Services services;
+    ScriptedMessages boxes(services);
+    TFrm_Ortalama_Vade w;
+    attachServices(&w, &services);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QPushButton *sil = button(&w, u"Kayıt &Sil"_s);
+    QVERIFY(sil && sil->isEnabled());
+    QTest::mouseClick(sil, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{u"Silinecek kayıt bulunamadı !"_s});
+    boxes.clear();
+
+    typeRow(w, u"01042024"_s, u"1"_s);
+    typeRow(w, u"01052024"_s, u"2"_s);
+    typeRow(w, u"01062024"_s, u"3"_s);
+    w.grid()->setCurrentIndex(w.table()->index(1, OrtVadeTable::Tutar));
+    boxes.enqueue(Messages::Answer(answer));
+    QTest::mouseClick(sil, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{u"Seçili kaydı silmek istiyor musunuz?"_s});
+    QCOMPARE(boxes.shown()[0].caption, u"Dikkat"_s);
+    QStringList dates;
+    for (int r = 0; r < w.table()->rowCount(); ++r)
+        dates << cell(w, r, OrtVadeTable::Vade);
+    QCOMPARE(dates, left);
+    QCOMPARE(w.footerText(OrtVadeTable::Vade), u" "_s + QString::number(left.size()));
 }
 
 QTEST_MAIN(TestOrtVade)

@@ -8,6 +8,7 @@
 #include "widgets/gridbars.h"
 #include "widgets/gridexport.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -207,6 +208,35 @@ private Q_SLOTS:
         m->actions().at(0)->trigger();
         QCOMPARE(f.dm->Tbl_Tum_Senetler->recordCount(), m_notes.size());
         QVERIFY(!g->valuesMenu(g->columnIndex(kAll + "TUTAR"))); // no filter cell there
+    }
+
+    // The header section of a filterable column carries a drop-down button that opens the
+    // column's values; a column without a filter cell has none, and the rest of the section
+    // still sorts.
+    void headerButtonOpensTheValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("Borçlu Adı") << kAll + "BORCLU" << true;
+        QTest::newRow("Tutar, no filter") << kAll + "TUTAR" << false;
+    }
+    void headerButtonOpensTheValues()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, offered);
+        TFRMANAFORM &w = openSeeded();
+        w.lowerPages()->setCurrentIndex(2);
+        DataGrid *g = w.allNotesGrid();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QHeaderView *h = g->view()->horizontalHeader();
+        const int c = g->columnIndex(column);
+        g->view()->scrollTo(g->proxy()->index(0, c));
+        const int right = h->sectionViewportPosition(c) + h->sectionSize(c);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(right - 8, h->height() / 2));
+        QMenu *menu = g->findChild<QMenu *>(g->objectName() + "ValuesMenu");
+        QCOMPARE(menu != nullptr && menu->isVisible(), offered);
+        if (menu)
+            menu->close();
     }
 
     void noteFileListFiltersItsDataset()

@@ -187,11 +187,11 @@ private Q_SLOTS:
         auto *combo = qobject_cast<QComboBox *>(g->editor(g->rowOfField("OZEL_KOD")));
         combo->setCurrentIndex(1);
         QCOMPARE(borclu()->value("OZEL_KOD").toString(), QStringLiteral("PESIN"));
-        // A new code goes to the top of the list for this run; the file stays as it was.
+        // A new code goes to the top of the list for this run once it is saved; the file stays
+        // as it was.
         type(w, "OZEL_KOD", "VIP");
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-        QCOMPARE(g->dropDownItems(g->rowOfField("OZEL_KOD")),
-                 (QStringList{"VIP", "BAYI", "PESIN"}));
+        QCOMPARE(g->dropDownItems(g->rowOfField("OZEL_KOD")), (QStringList{"BAYI", "PESIN"}));
         QCOMPARE(borclu()->value("OZEL_KOD").toString(), QStringLiteral("VIP"));
         QCOMPARE(QFileInfo(codes).size(), 13);
 
@@ -202,10 +202,65 @@ private Q_SLOTS:
         QCOMPARE(borclu()->value("NOTLAR").toString(),
                  QStringLiteral("Birinci satır\nİkinci satır"));
         w.saveNoteFile();
+        QCOMPARE(g->dropDownItems(g->rowOfField("OZEL_KOD")),
+                 (QStringList{"VIP", "BAYI", "PESIN"}));
         QCOMPARE(f.committed("select NOTLAR from SENET_BORCLU").toString(),
                  QStringLiteral("Birinci satır\nİkinci satır"));
         QCOMPARE(f.committed("select OZEL_KOD from SENET_BORCLU").toString(),
                  QStringLiteral("VIP"));
+    }
+
+    // Enter leaves every row for the next one, the drop-down included, as keys reach the focused
+    // widget: what is typed next lands in the next row. Only values saved with the note file
+    // enter the recently-used list; abandoned or empty ones do not.
+    void enterWalksEveryRow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("saved") << "VIP" << true << QStringList{"VIP", "BAYI"};
+        QTest::newRow("cancelled") << "VIP" << false << QStringList{"BAYI"};
+        QTest::newRow("empty, saved") << "" << true << QStringList{"BAYI"};
+    }
+    void enterWalksEveryRow()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, save);
+        QFETCH(QStringList, listed);
+        f.seedNoteFile("ALİ");
+        QFile codes(f.program->filePath("Ayarlar/Ozel_Kod.ini"));
+        QVERIFY(codes.open(QIODevice::WriteOnly));
+        codes.write("BAYI\r\n");
+        codes.close();
+        TFRMANAFORM &w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        PropertyGrid *g = w.noteFileEditor();
+        w.changeNoteFile();
+        g->focusRow(g->rowOfField("EK_BILGI_4"));
+        const auto typeHere = [](const QString &text) {
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Delete);
+            QTest::keyClicks(target, text);
+            QTest::keyClick(target, Qt::Key_Return);
+        };
+        typeHere("EK");
+        QCOMPARE(g->focusedRow(), g->rowOfField("OZEL_KOD"));
+        typeHere(code);
+        QCOMPARE(g->focusedRow(), g->rowOfField("KEFIL"));
+        typeHere("VELI");
+        QCOMPARE(g->focusedRow(), g->rowOfField("KEFIL_ADRES_1"));
+        typeHere("ADRES");
+        QCOMPARE(borclu()->value("OZEL_KOD").toString(), code);
+        QCOMPARE(borclu()->value("KEFIL").toString(), QStringLiteral("VELI"));
+        QCOMPARE(borclu()->value("KEFIL_ADRES_1").toString(), QStringLiteral("ADRES"));
+        QCOMPARE(g->dropDownItems(g->rowOfField("OZEL_KOD")), QStringList{"BAYI"});
+        if (save)
+            w.saveNoteFile();
+        else
+            w.action("dxBarButton2")->trigger(); // Vazgeç
+        QCOMPARE(g->dropDownItems(g->rowOfField("OZEL_KOD")), listed);
     }
 
     // Kayıt Ekle + notes + Kaydet commits all of it; Vazgeç instead leaves no trace.

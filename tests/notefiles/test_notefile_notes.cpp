@@ -2,6 +2,7 @@
 // paid, unpaid and cell edits posted at once.
 #include "test_notefile_fixture.h"
 
+#include "widgets/celleditors.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridmodel.h"
 
@@ -391,6 +392,83 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(v->currentIndex().column(), w.notesGrid()->columnIndex("cxGridDBBanded_tarihi"));
         QVERIFY(v->indexWidget(v->currentIndex()));
+    }
+
+    // A new note typed through as the user does, the event loop running between the keys (each
+    // Enter posts the cell and re-reads the notes): every value lands in its own cell and the
+    // cursor goes on along the row, then to the next row.
+    void typingANoteThrough_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<qint64>("cents");
+        QTest::newRow("dotted date") << "15.03.2026"
+                                     << "TL"
+                                     << "1.234,50" << qint64(123450);
+        QTest::newRow("digits only") << "01042026"
+                                     << "EUR"
+                                     << "75" << qint64(7500);
+    }
+    void typingANoteThrough()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, currency);
+        QFETCH(QString, amount);
+        QFETCH(qint64, cents);
+        f.seedNoteFile("ALİ", {100}, {}, 1);
+        TFRMANAFORM &w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QAction *>("ekliSenetEkle1")->trigger();
+        QTableView *v = w.notesGrid()->view();
+        const auto column = [&](const char *name) { return w.notesGrid()->columnIndex(name); };
+        QCOMPARE(v->currentIndex().column(), column("cxGridDBBanded_vade_tarih"));
+        // Each key goes to whatever has the focus at that moment, as on the keyboard.
+        const auto type = [&](const QString &text) {
+            for (const QChar ch : text)
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+        };
+        type(date);
+        QCOMPARE(v->currentIndex().column(), column("cxGridDBBanded_para_birimi"));
+        QVERIFY(v->indexWidget(v->currentIndex()));
+        type(currency);
+        QCOMPARE(v->currentIndex().column(), column("cxGridDBBanded_tutar"));
+        QVERIFY(v->indexWidget(v->currentIndex()));
+        type(amount);
+        QCOMPARE(v->currentIndex().column(), column("cxGridDBBanded_Notlar"));
+        QVERIFY(f.msgs->shown().isEmpty());
+        QCOMPARE(notes()->value("VADE_TARIHI").toDate(), parseCellDate(date).date);
+        QCOMPARE(notes()->value("PARA_BIRIMI").toString(), currency);
+        QCOMPARE(qRound64(notes()->value("TUTAR").toDouble() * 100), cents);
+        QCOMPARE(notes()->recNo(), 1);
+        // Past the last cell of the row Enter goes on to the next row's first cell.
+        notes()->first();
+        v->setCurrentIndex(cell(w, "cxGridDBBanded_Notlar"));
+        QTest::keyClick(v, Qt::Key_Return);
+        QCOMPARE(v->currentIndex().row(), 1);
+        QCOMPARE(v->currentIndex().column(), column("cxGrid4DBBandedTableView2Column1"));
+    }
+
+    // Text the grid refuses stays in its cell with the focus, to be corrected there.
+    void refusedTextStaysInTheCell()
+    {
+        f.seedNoteFile("ALİ", {100}, {}, 1);
+        TFRMANAFORM &w = f.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        typeIntoCell(w, kAmount, QStringLiteral("12a"));
+        QCOMPARE(f.msgs->shown().size(), 1);
+        QTableView *v = w.notesGrid()->view();
+        auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(v->currentIndex()));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("12a"));
+        QCOMPARE(v->currentIndex().column(), w.notesGrid()->columnIndex(kAmount));
+        editor->setText(QStringLiteral("12"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20);
+        QCOMPARE(notes()->value("TUTAR").toDouble(), 12.0);
+        QCOMPARE(f.msgs->shown().size(), 1);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "reports/reportcommands.h"
 #include "reports/reportpreview.h"
 #include "tests/support/testdb.h"
+#include "widgets/celleditors.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -191,6 +192,60 @@ private Q_SLOTS:
         printDailyReport(*rapor, nullptr);
         QVERIFY(emptied);
         QCOMPARE(notes, 0);
+    }
+
+    // The date rows are typed like every date cell: over a selection or from Home the keys
+    // replace the digits; a date the calendar does not have is refused with the cell warning,
+    // the focus stays in its row and no report runs.
+    void typedDates_data()
+    {
+        QTest::addColumn<int>("before"); // key pressed before typing, or 0 for select-all
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("start"); // invalid when refused
+        QTest::newRow("select all, type") << 0 << "01022026" << QDate(2026, 2, 1);
+        QTest::newRow("Home, type") << int(Qt::Key_Home) << "05032026" << QDate(2026, 3, 5);
+        QTest::newRow("no 31 February") << 0 << "31022026" << QDate();
+        QTest::newRow("no month 13") << int(Qt::Key_Home) << "01132026" << QDate();
+    }
+    void typedDates()
+    {
+        QFETCH(int, before);
+        QFETCH(QString, typed);
+        QFETCH(QDate, start);
+        ScriptedMessages msgs(services);
+        QDate taken;
+        bool stayed = false, previewed = false;
+        rapor->loadTemplate(QString()); // nothing loaded
+        whenModal<TFrm_Rapor_Filtre>([&](TFrm_Rapor_Filtre *w) {
+            QLineEdit *e = w->startRow()->editor();
+            e->setFocus();
+            if (before)
+                QTest::keyClick(e, Qt::Key(before));
+            else
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, typed);
+            QTest::keyClick(e, Qt::Key_Return);
+            taken = w->startRow()->value();
+            stayed = w->focusWidget() == e;
+            if (!start.isValid()) {
+                // Refused before any query: the window stays, nothing is previewed.
+                w->reportButton()->click();
+                previewed = !w->isVisible() || rapor->frxReport1.isEmpty() == false;
+            }
+        });
+        printDailyReport(*rapor, nullptr);
+        QCOMPARE(taken, start);
+        if (start.isValid()) {
+            QVERIFY(msgs.shown().isEmpty());
+            QVERIFY(!stayed);
+            return;
+        }
+        QVERIFY(stayed);
+        QVERIFY(!previewed);
+        QCOMPARE(msgs.shown().size(), 2); // Enter, then "&Raporla"
+        QCOMPARE(msgs.shown()[0].text,
+                 invalidDateMessage(typed.left(2) + "." + typed.mid(2, 2) + "." + typed.mid(4)));
+        QCOMPARE(msgs.shown()[0].caption, QStringLiteral("Uyarı"));
     }
 
     void balanceListClosesItsQuery()

@@ -31,8 +31,9 @@ void TestOrtVadeXls::gridComesBackAsShown()
     r = t->appendRow();
     t->setData(t->index(r, OrtVadeTable::Vade), QDate(2024, 4, 30));
     t->setData(t->index(r, OrtVadeTable::Tutar), 3000.0);
+    r = t->appendRow(); // a row without an amount keeps its amount cell empty
+    t->setData(t->index(r, OrtVadeTable::Vade), QDate(2024, 3, 1));
     w.calculate();
-    t->appendRow(); // a row added after the calculation stays empty
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"ortalama.xls"_s);
@@ -50,10 +51,10 @@ void TestOrtVadeXls::gridComesBackAsShown()
     for (int row = 0; row < expected.size(); ++row)
         for (int c = 0; c < expected[row].size(); ++c)
             QCOMPARE(book.cellText(row + 1, c + 1), expected[row][c]);
-    // The empty row: nothing in it, the calculation never saw it.
-    QCOMPARE(book.cellText(4, 1), QString());
+    // The row without an amount: no amount, only what the calculation wrote.
+    QCOMPARE(book.cellText(4, 1), u"01.03.2024"_s);
     QCOMPARE(book.cellText(4, 2), QString());
-    QCOMPARE(book.cellText(4, 6), QString());
+    QCOMPARE(book.cellText(4, 6), u"0"_s);
 }
 
 void TestOrtVadeXls::unwritablePathGivesTheReason()

@@ -163,7 +163,9 @@ Outcome TestCellEditorsInWindows::typeIntoAverageMaturity(const QString &date,
         out.wholeKurus = value == double(toKurus(value)) / 100.0;
     }
     out.boxes = boxes.shown();
-    out.settled = !w.grid()->isEditing();
+    // A refused value stays in its open cell, with the focus, to be corrected.
+    out.settled = !w.grid()->isEditing() ||
+                  QApplication::focusWidget() == w.grid()->indexWidget(w.grid()->currentIndex());
     return out;
 }
 
@@ -180,14 +182,16 @@ void TestCellEditorsInWindows::sameValueAndSameBoxInBoth_data()
         << u"15012026"_s << u"1.234,565"_s << QDate(2026, 1, 15) << qint64(123457) << QStringList();
     QTest::newRow("accepted, half kuruş down")
         << u"29022028"_s << u"-1,005"_s << QDate(2028, 2, 29) << qint64(-101) << QStringList();
+    // A refused date stays open in its cell; taking another cell reports it once more.
     QTest::newRow("refused") << u"31022026"_s << u"12a"_s << kStoredDate << kStoredCents
-                             << QStringList{badDate,
+                             << QStringList{badDate, badDate,
                                             u"\"12a\" geçerli bir tutar değil. Tutarı 1.234,56 "
                                             u"biçiminde giriniz."_s};
     QTest::newRow("refused, overflow")
         << u"31022026"_s << u"99999999999999999999"_s << kStoredDate << kStoredCents
-        << QStringList{badDate, u"\"99999999999999999999\" geçerli bir tutar değil. Tutarı "
-                                u"1.234,56 biçiminde giriniz."_s};
+        << QStringList{badDate, badDate,
+                       u"\"99999999999999999999\" geçerli bir tutar değil. Tutarı "
+                       u"1.234,56 biçiminde giriniz."_s};
 }
 
 void TestCellEditorsInWindows::sameValueAndSameBoxInBoth()

@@ -1,13 +1,14 @@
 #include "app/duecommands.h"
 
-#include "data/DataModul.h"
-#include "data/session.h"
 #include "app/appcontext.h"
+#include "data/DataModul.h"
+#include "data/dataset.h"
+#include "data/session.h"
 #include "due/Vadesi_Gelen.h"
 #include "notefiles/AnaForm.h"
+#include "platform/formats.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridexport.h"
-#include "platform/formats.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -79,6 +80,11 @@ void openDueNotesWindow(AppContext &ctx, QWidget *parent)
     window.setGrid(grid);
     window.setExcelExport([&window, grid] { exportGridToXls(&window, *grid); });
     window.exec();
+    // Remarks saved there are committed on their own transaction: the notes grid shows them,
+    // and a later edit of such a note does not write its old remark back.
+    Dataset *notes = ctx.session.data->Tbl_Senet_Tutar;
+    if (notes->isActive())
+        notes->fullRefresh();
 }
 
 void connectDueCommands(TFRMANAFORM &w, AppContext &ctx)

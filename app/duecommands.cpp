@@ -2,6 +2,7 @@
 
 #include "app/appcontext.h"
 #include "data/DataModul.h"
+#include "data/dataset.h"
 #include "data/session.h"
 #include "due/Vadesi_Gelen.h"
 #include "notefiles/AnaForm.h"
@@ -92,6 +93,11 @@ void openDueNotesWindow(AppContext &ctx, QWidget *parent)
     window.setGrid(grid);
     window.setExcelExport([&window, grid] { exportGridToXls(&window, *grid); });
     window.exec();
+    // Remarks saved there are committed on their own transaction: the notes grid shows them,
+    // and a later edit of such a note does not write its old remark back.
+    Dataset *notes = ctx.session.data->Tbl_Senet_Tutar;
+    if (notes->isActive())
+        notes->fullRefresh();
 }
 
 void connectDueCommands(TFRMANAFORM &w, AppContext &ctx)

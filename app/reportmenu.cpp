@@ -72,10 +72,7 @@ void connectNotePrintCommands(TFRMANAFORM &w, AppContext &ctx)
         const int code = layout.code;
         const std::optional<CommandId> id = noteLayoutCommand(code);
         Q_ASSERT(id);
-        w.setCommandHandler(*id, [win, r, code] {
-            prepareNotePrint(*r, code);
-            r->showReport(win);
-        });
+        w.setCommandHandler(*id, [win, r, code] { printNotes(*r, code, win); });
     }
 }
 

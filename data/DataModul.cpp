@@ -68,6 +68,7 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
     Transaction1 = new fb::Transaction(QStringLiteral("Transaction1"), Database, this);
     Tr_Tanim = new fb::Transaction(QStringLiteral("Tr_Tanim"), Database, this);
     Tr_Senet_Ayar = new fb::Transaction(QStringLiteral("Tr_Senet_Ayar"), Database, this);
+    Tr_Notlar = new fb::Transaction(QStringLiteral("Tr_Notlar"), Database, this);
 
     Tbl_Senet_Borclu = editable(this, QStringLiteral("Tbl_Senet_Borclu"), Transaction,
                                 QStringLiteral("select * from senet_borclu ORDER BY ID"),
@@ -142,6 +143,7 @@ TFrm_DataModule::TFrm_DataModule(QObject *parent) : QObject(parent)
     pFIBQuery1 = new Query(QStringLiteral("pFIBQuery1"), Transaction, this);
     pFIBQuery1->setSql(QStringLiteral("UPDATE SENET_TUTAR SET YAZDIR = 'False'"));
     Tbl_Tmp = new Query(QStringLiteral("Tbl_Tmp"), Transaction, this);
+    Tbl_Notlar = new Query(QStringLiteral("Tbl_Notlar"), Tr_Notlar, this);
 }
 
 TFrm_DataModule::~TFrm_DataModule()

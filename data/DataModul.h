@@ -27,6 +27,9 @@ public:
     fb::Transaction *Transaction1;
     fb::Transaction *Tr_Tanim;
     fb::Transaction *Tr_Senet_Ayar;
+    // The remarks editor's own unit of work: a remark is committed or dropped without
+    // touching what the shared transaction holds.
+    fb::Transaction *Tr_Notlar;
 
     Dataset *Tbl_Senet_Borclu;
     Dataset *Tbl_Senet_Tutar;
@@ -60,6 +63,7 @@ public:
 
     Query *pFIBQuery1;
     Query *Tbl_Tmp;
+    Query *Tbl_Notlar; // on Tr_Notlar
 
     // The select shared by the three lists that join note files with their notes.
     static QString joinSelect();

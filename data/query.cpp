@@ -37,6 +37,7 @@ void Query::execute()
     if (!m_stmt)
         m_stmt = std::make_unique<fb::Statement>(m_transaction, m_sql);
     fb::Statement &st = *m_stmt;
+    m_rowsAffected = 0;
     for (const QString &name : st.parameterNames()) {
         if (!m_params.contains(name))
             throw fb::Error(QStringLiteral("%1: \"%2\" parametresinin değeri verilmedi.")
@@ -44,6 +45,7 @@ void Query::execute()
         st.setParameter(name, m_params.value(name));
     }
     st.execute();
+    m_rowsAffected = st.affectedRecords();
 }
 
 } // namespace ks

@@ -26,6 +26,8 @@ public:
     void setParameter(const QString &name, const QVariant &value);
     void clearParameters() { m_params.clear(); }
     void execute();
+    // Rows inserted, updated or deleted by the last execute; 0 before any.
+    quint64 rowsAffected() const { return m_rowsAffected; }
     fb::Transaction *transaction() const { return m_transaction; }
 
 private:
@@ -33,6 +35,7 @@ private:
     QString m_sql;
     QHash<QString, QVariant> m_params;
     std::unique_ptr<fb::Statement> m_stmt;
+    quint64 m_rowsAffected = 0;
 };
 
 } // namespace ks

@@ -101,6 +101,7 @@ Statement::Statement(Transaction *transaction, const QString &sql)
         // constructor unwinds.
         m_stmt.reset(att->prepare(&st, transaction->handle(), 0, parsed.sql.toUtf8().constData(), 3,
                                   IStatement::PREPARE_PREFETCH_METADATA));
+        m_type = m_stmt->getType(&st);
         m_inMeta.reset(m_stmt->getInputMetadata(&st));
         m_outMeta.reset(m_stmt->getOutputMetadata(&st));
         m_inBuf.assign(m_inMeta->getMessageLength(&st), 0);
@@ -338,6 +339,16 @@ void Statement::execute()
         const bool hasOut = !m_columns.empty();
         m_stmt->execute(&st, m_transaction->handle(), m_inMeta.get(), m_inBuf.data(),
                         hasOut ? m_outMeta.get() : nullptr, hasOut ? m_outBuf.data() : nullptr);
+    });
+    if (m_type != isc_info_sql_stmt_select && m_type != isc_info_sql_stmt_select_for_upd)
+        m_transaction->noteWrite();
+}
+
+quint64 Statement::affectedRecords()
+{
+    return guard([&] {
+        Status st;
+        return quint64(m_stmt->getAffectedRecords(&st));
     });
 }
 

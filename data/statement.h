@@ -40,8 +40,11 @@ public:
     const std::vector<Column> &columns() const { return m_columns; }
     int columnIndex(const QString &name) const; // -1 when absent
 
-    // Runs a statement without a result set (or one returning a single row).
+    // Runs a statement without a result set (or one returning a single row). Anything but a
+    // select counts as a write of its transaction (Transaction::hasPendingWrites).
     void execute();
+    // Rows inserted, updated or deleted by the last execute.
+    quint64 affectedRecords();
     // Cursor over the result set.
     void open();
     bool fetch();
@@ -70,6 +73,7 @@ private:
     Handle<Firebird::IMessageMetadata> m_inMeta;
     Handle<Firebird::IMessageMetadata> m_outMeta;
     Handle<Firebird::IResultSet> m_cursor;
+    unsigned m_type = 0; // isc_info_sql_stmt_*
     std::vector<unsigned char> m_inBuf;
     std::vector<unsigned char> m_outBuf;
     std::vector<Column> m_columns;

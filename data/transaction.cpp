@@ -50,6 +50,7 @@ void Transaction::commit()
     if (!m_handle)
         return;
     guard([&] { finish(m_handle, [](ITransaction *t, auto *st) { t->commit(st); }); });
+    m_pendingWrites = false;
     ++m_generation;
     Q_EMIT committed();
 }
@@ -59,6 +60,7 @@ void Transaction::rollback()
     if (!m_handle)
         return;
     guard([&] { finish(m_handle, [](ITransaction *t, auto *st) { t->rollback(st); }); });
+    m_pendingWrites = false;
     ++m_generation;
     Q_EMIT rolledBack();
 }
@@ -70,6 +72,7 @@ void Transaction::commitRetaining()
             Status st;
             m_handle->commitRetaining(&st);
         });
+    m_pendingWrites = false;
     ++m_generation;
     Q_EMIT committed();
 }
@@ -81,6 +84,7 @@ void Transaction::rollbackRetaining()
             Status st;
             m_handle->rollbackRetaining(&st);
         });
+    m_pendingWrites = false;
     ++m_generation;
     Q_EMIT rolledBack();
 }
@@ -94,6 +98,7 @@ void Transaction::endOnDisconnect()
 void Transaction::releaseHandle()
 {
     m_handle.reset();
+    m_pendingWrites = false;
 }
 
 } // namespace fb

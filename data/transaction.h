@@ -38,6 +38,11 @@ public:
     // Unit-of-work counter: bumps on every commit or rollback, so readers can tell.
     quint64 generation() const { return m_generation; }
 
+    // Whether a statement that may change data (anything but a select) ran since the last
+    // commit or rollback: work that a commit would keep and a rollback would discard.
+    bool hasPendingWrites() const { return m_pendingWrites; }
+    void noteWrite() { m_pendingWrites = true; }
+
 Q_SIGNALS:
     void committed();
     void rolledBack();
@@ -51,6 +56,7 @@ private:
     std::vector<unsigned char> m_tpb;
     Handle<Firebird::ITransaction> m_handle;
     quint64 m_generation = 0;
+    bool m_pendingWrites = false;
 };
 
 } // namespace fb

@@ -3,6 +3,7 @@
 
 #include "data/DataModul.h"
 #include "data/dataset.h"
+#include "data/fberror.h"
 #include "data/query.h"
 #include "data/session.h"
 #include "data/transaction.h"
@@ -17,6 +18,10 @@
 using namespace Qt::StringLiterals;
 
 namespace ks {
+
+const QString kRemarkPending =
+    u"Bu senette henüz kaydedilmemiş değişiklikler var. Not bu değişikliklerle birlikte "
+    u"bekliyor: ana ekranda \"Kaydet\" ile kalıcı olur, \"Vazgeç\" ile silinir."_s;
 
 QString remarksText(const QString &editorText)
 {
@@ -98,29 +103,68 @@ void TFrm_Notlar::showEvent(QShowEvent *event)
     m_memo->setFocus();
 }
 
+namespace {
+
+const QString kUpdateRemark = u"UPDATE senet_tutar SET NOTLAR = :NOTLAR1 where ID = :OLD_ID1 "_s;
+
+// Runs the remark's update on a query; the number of notes it changed.
+quint64 updateRemark(Query *q, int id, const QString &text)
+{
+    q->clearParameters();
+    q->setSql(kUpdateRemark);
+    q->setParameter(u"NOTLAR1"_s, text);
+    q->setParameter(u"OLD_ID1"_s, id);
+    q->execute();
+    return q->rowsAffected();
+}
+
+} // namespace
+
+bool saveRemark(TFrm_DataModule &dm, int id, const QString &text)
+{
+    if (id == 0)
+        return true; // an empty list has no note
+    // First in the editor's own transaction, committed at once: the shared transaction and
+    // whatever the note file work holds uncommitted on it stay as they are.
+    fb::Transaction *own = dm.Tr_Notlar;
+    quint64 changed = 0;
+    try {
+        changed = updateRemark(dm.Tbl_Notlar, id, text);
+    } catch (const fb::Error &e) {
+        own->rollback();
+        if (e.kind() != fb::Error::Kind::LockConflict)
+            throw;
+        // The note has uncommitted changes of the note file work: see below.
+    }
+    if (changed > 0) {
+        own->commit();
+        return true;
+    }
+    own->rollback();
+    // The note is held by uncommitted note file work (changed there, or not saved at all, so
+    // that no other transaction may write it or even sees it). The remark joins that work,
+    // uncommitted: it is kept by the note file's "Kaydet" and dropped by its "Vazgeç". A note
+    // that is gone altogether takes no remark.
+    return updateRemark(dm.Tbl_Tmp, id, text) == 0;
+}
+
 void TFrm_Notlar::save()
 {
     const Dataset *ds = m_ctx.data->Tbl_Senet_Vade_Liste;
-    Query *q = m_ctx.data->Tbl_Tmp;
-    q->clearParameters();
-    q->setSql(u"UPDATE senet_tutar SET NOTLAR = :NOTLAR1 where ID = :OLD_ID1 "_s);
-    q->setParameter(u"NOTLAR1"_s, remarksText(m_memo->toPlainText()));
-    // An empty list has no note: the key 0 matches none.
     const int id = ds->isActive() && ds->recNo() >= 0 ? ds->value(u"ID1"_s).toInt() : 0;
-    q->setParameter(u"OLD_ID1"_s, id);
-    q->execute();
-    m_ctx.data->Transaction->commitRetaining();
+    const bool committed = saveRemark(*m_ctx.data, id, remarksText(m_memo->toPlainText()));
     rereadDueList(m_ctx);
+    if (!committed)
+        servicesOf(this).messages().inform(this, kRemarkPending, u"Bilgi"_s);
     QDialog::accept();
 }
 
 void TFrm_Notlar::cancel()
 {
+    // Nothing of the remark has been written; other unsaved work is not touched.
     Dataset *ds = m_ctx.data->Tbl_Senet_Vade_Liste;
     if (ds->isEditing())
         ds->cancel();
-    m_ctx.data->Transaction->rollbackRetaining();
-    rereadDueList(m_ctx);
     QDialog::reject();
 }
 

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/query.h"
 #include "data/session.h"
+#include "data/transaction.h"
 #include "platform/capslock.h"
 #include "platform/cp1254.h"
 #include "platform/errorhandler.h"
@@ -363,8 +364,9 @@ void TFRMANAFORM::exitProgram()
     if (servicesOf(this).messages().ask(this, u"Programdan çıkmak istiyor musunuz?"_s, u"Uyarı"_s,
                                         Messages::Information) != Messages::Yes)
         return;
-    if (m_noteFileChanged == 1)
-        pendingChangesQuestion();
+    // A refused save (a note file without its debtor's name) keeps the window and the work.
+    if (noteFileChanged() == 1 && !pendingChangesQuestion())
+        return;
     // No note stays marked for printing once the company is left.
     m_dm->pFIBQuery1->execute();
     for (Dataset *ds : {m_dm->Tbl_Tanimlar, m_dm->Tbl_Senet_Ayar, m_dm->Tbl_Senet_Tutar,
@@ -374,14 +376,33 @@ void TFRMANAFORM::exitProgram()
     m_dm->Database->disconnect();
     if (m_offerBackup)
         m_offerBackup();
+    m_exiting = true;
     close();
 }
 
 void TFRMANAFORM::closeEvent(QCloseEvent *event)
 {
-    // The close box ends the program at once: no question, no reset, no backup.
+    // The close box (or Alt+F4) ends the program without the exit question, the print-mark
+    // reset or the backup. Unsaved note file work first gets the save question, as "Kayıt
+    // Ekle" asks it: nothing half-typed is stored or lost unasked, and a save refused for a
+    // missing debtor name keeps the window open with the work.
+    if (!m_exiting && m_dm->Database->isConnected() && noteFileChanged() == 1) {
+        bool leave = false;
+        runGuarded(this, [&] { leave = pendingChangesQuestion(); });
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+    }
     m_clock->stop();
     event->accept();
+}
+
+int TFRMANAFORM::noteFileChanged() const
+{
+    if (m_noteFileChanged == 1)
+        return 1;
+    return m_dm->Transaction->hasPendingWrites() ? 1 : 0;
 }
 
 void TFRMANAFORM::queryIdentityNumber()

@@ -3,6 +3,7 @@
 #include "notefiles/commandid.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -63,7 +64,11 @@ public:
     void showLowerPage(LowerPage page);
 
     // ---- window state ----
-    int noteFileChanged() const { return m_noteFileChanged; }
+    // 1 while the note file work holds anything unsaved: an edit in the editor or the grids,
+    // or any row written but not yet committed on the shared transaction (notes of a plan, a
+    // collection, a paid mark, a deletion, a take-over, a remark). Add, change, exit and
+    // closing the window ask the save question then.
+    int noteFileChanged() const;
     void setNoteFileChanged(int value) { m_noteFileChanged = value; }
     int noteSettingsChanged() const { return m_noteSettingsChanged; }
     void setNoteSettingsChanged(int value) { m_noteSettingsChanged = value; }
@@ -89,7 +94,7 @@ public:
     // ---- commands ----
     void addNoteFile();              // "Kayıt Ekle"
     void changeNoteFile();           // "Kayıt Değiştir"
-    void saveNoteFile();             // "Kaydet"
+    bool saveNoteFile();             // "Kaydet"; false when refused (checkDebtorNames)
     void cancelNoteFile();           // "Vazgeç"
     void deleteNoteFile();           // "Kayıt Sil"
     void exitProgram();              // "Programdan Çıkış"
@@ -135,7 +140,11 @@ private:
     void fillStatusPanels();
 
     // helpers
-    void pendingChangesQuestion();
+    // The save question; false when the user answered Yes and the save was refused.
+    bool pendingChangesQuestion();
+    // A note file is stored only with its debtor's name; false (with the message, the editor
+    // open on that note file and nothing committed) when one lacks it.
+    bool checkDebtorNames();
     bool requireNoteFile();
     void reReadNoteFile();
     void updateBalance();
@@ -152,6 +161,8 @@ private:
     std::function<void()> m_guideWindow;
 
     int m_noteFileChanged = 0;
+    QList<qint64> m_addedNoteFiles; // by "Kayıt Ekle" since the last save or cancel
+    bool m_exiting = false;         // "Programdan Çıkış" has done its steps
     int m_noteSettingsChanged = 0;
     QString m_startupSwitch;
     QString m_guideSwitch;

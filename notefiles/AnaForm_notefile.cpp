@@ -28,6 +28,14 @@ namespace {
 
 const QString kPhoneHint = u"İçeriği silmek için DELETE tuşluna basınız"_s;
 const QString kDebtorRow = u"cxDBVerticalGrid1DBEditorRow1"_s;
+const QString kDebtorNameMissing =
+    u"Borçlu adı girilmemiş bir senet kaydı var. \"Borçlu Adı\" alanını doldurunuz ya da "
+    u"\"Vazgeç\" ile kaydı iptal ediniz."_s;
+// What a debtor card gives the note file on take-over (the guarantors and the additional
+// fields stay as they are).
+const QStringList kCardFields = {u"BORCLU"_s,        u"OZEL_KOD"_s,  u"ADRES_1"_s, u"ADRES_2"_s,
+                                 u"VERGI_DAIRESI"_s, u"VERGI_NO"_s,  u"TC_NO"_s,   u"TELEFON_1"_s,
+                                 u"TELEFON_2"_s,     u"TELEFON_3"_s, u"NOTLAR"_s};
 
 // Ends a pending edit the way browsing does: a changed row is written, an untouched one dropped.
 void endEdit(Dataset *ds)
@@ -229,25 +237,26 @@ void TFRMANAFORM::showNotesTab()
 
 // ---- note file commands ----------------------------------------------------------------------
 
-void TFRMANAFORM::pendingChangesQuestion()
+bool TFRMANAFORM::pendingChangesQuestion()
 {
     if (servicesOf(this).messages().ask(this,
                                         u"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"_s,
                                         u"Onay"_s, Messages::Information) == Messages::Yes)
-        saveNoteFile();
-    else
-        cancelNoteFile();
+        return saveNoteFile();
+    cancelNoteFile();
+    return true;
 }
 
 void TFRMANAFORM::addNoteFile()
 {
-    if (m_noteFileChanged == 1)
-        pendingChangesQuestion();
+    if (noteFileChanged() == 1 && !pendingChangesQuestion())
+        return;
     m_editor->setEditingEnabled(true);
     Dataset *b = m_dm->Tbl_Senet_Borclu;
     // Written at once, empty, so that notes and collections can hang from it before saving.
     b->append();
     b->post();
+    m_addedNoteFiles.append(b->value(u"ID"_s).toLongLong());
     b->edit();
     m_dm->Tbl_Tanimlar->edit();
     showUpperPage(UpperPage::NoteFile);
@@ -256,20 +265,60 @@ void TFRMANAFORM::addNoteFile()
 
 void TFRMANAFORM::changeNoteFile()
 {
-    if (m_noteFileChanged == 1)
-        pendingChangesQuestion();
+    if (noteFileChanged() == 1 && !pendingChangesQuestion())
+        return;
     m_editor->setEditingEnabled(true);
     m_dm->Tbl_Senet_Borclu->edit();
     m_dm->Tbl_Tanimlar->edit();
     m_editor->focusRow(kDebtorRow);
 }
 
-void TFRMANAFORM::saveNoteFile()
+// A note file is stored only with its debtor's name: the one being edited, and every one
+// started by "Kayıt Ekle" in this unit of work. A missing name keeps the work as it is and
+// shows that note file in the editor, on "Borçlu Adı".
+bool TFRMANAFORM::checkDebtorNames()
 {
+    Dataset *b = m_dm->Tbl_Senet_Borclu;
+    if (!b->isActive())
+        return true;
+    const int idCol = b->fieldIndex(u"ID"_s);
+    const int nameCol = b->fieldIndex(u"BORCLU"_s);
+    if (idCol < 0 || nameCol < 0)
+        return true;
+    auto blank = [](const QVariant &v) { return v.toString().trimmed().isEmpty(); };
+    int missing = -1;
+    if (b->isEditing() && b->recNo() >= 0 && blank(b->value(nameCol)))
+        missing = b->recNo();
+    for (int r = 0; missing < 0 && !m_addedNoteFiles.isEmpty() && r < b->recordCount(); ++r) {
+        const bool current = r == b->recNo();
+        if (m_addedNoteFiles.contains(
+                (current ? b->value(idCol) : b->valueAt(r, idCol)).toLongLong()) &&
+            blank(current ? b->value(nameCol) : b->valueAt(r, nameCol)))
+            missing = r;
+    }
+    if (missing < 0)
+        return true;
+    if (missing != b->recNo()) {
+        endEdit(b);
+        b->moveTo(missing);
+    }
+    m_editor->setEditingEnabled(true);
+    if (!b->isEditing())
+        b->edit();
+    servicesOf(this).messages().warn(this, kDebtorNameMissing, u"Uyarı"_s);
+    m_editor->focusRow(kDebtorRow);
+    return false;
+}
+
+bool TFRMANAFORM::saveNoteFile()
+{
+    if (!checkDebtorNames())
+        return false;
     for (Dataset *ds : {m_dm->Tbl_Senet_Borclu, m_dm->Tbl_Senet_Tutar, m_dm->Tbl_Senet_Tahsilat})
         if (ds->isEditing())
             ds->post();
     m_dm->Transaction->commitRetaining();
+    m_addedNoteFiles.clear();
     for (Dataset *ds : {m_dm->Tbl_Senet_Borclu, m_dm->Tbl_Senet_Tutar, m_dm->Tbl_Senet_Tahsilat,
                         m_dm->Tbl_Tanimlar}) {
         endEdit(ds);
@@ -277,6 +326,7 @@ void TFRMANAFORM::saveNoteFile()
     }
     m_noteFileChanged = 0;
     m_editor->setEditingEnabled(false);
+    return true;
 }
 
 void TFRMANAFORM::cancelNoteFile()
@@ -284,6 +334,7 @@ void TFRMANAFORM::cancelNoteFile()
     for (Dataset *ds : {m_dm->Tbl_Senet_Tutar, m_dm->Tbl_Senet_Tahsilat, m_dm->Tbl_Senet_Borclu})
         ds->cancel();
     m_dm->Transaction->rollbackRetaining();
+    m_addedNoteFiles.clear();
     for (Dataset *ds : {m_dm->Tbl_Senet_Tutar, m_dm->Tbl_Senet_Tahsilat, m_dm->Tbl_Senet_Borclu,
                         m_dm->Tbl_Tanimlar}) {
         endEdit(ds);
@@ -321,10 +372,22 @@ void TFRMANAFORM::takeOverDebtor()
                                         u"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"_s,
                                         u"Bilgi"_s, Messages::Information) != Messages::Yes)
         return;
+    // The card as the register shows it: the register's own transaction may hold a new card,
+    // or changes to one, that the note file's transaction cannot see yet.
+    QList<QPair<QString, QVariant>> particulars;
+    for (const QString &field : kCardFields)
+        particulars.append({field, card->value(field)});
     Dataset *b = m_dm->Tbl_Senet_Borclu;
     b->edit();
     b->setValue(u"BORCLU_ID"_s, card->value(u"ID"_s));
-    // Written and read back: the database copies the debtor card's particulars.
+    // The reference is written first, on its own: a database that copies the committed card
+    // when BORCLU_ID changes (SENET_BORCLU_BORCLU_AL) does so before the copy below, which
+    // also serves the card taken over again.
+    b->post();
+    b->edit();
+    for (const auto &[field, value] : std::as_const(particulars))
+        b->setValue(field, value);
+    // Written (uncommitted) and read back.
     b->refresh();
     showUpperPage(UpperPage::NoteFile);
 }

@@ -27,6 +27,7 @@ namespace ks {
 
 namespace {
 
+const QString kDownPayment = u"PEŞİNAT"_s;
 const QString kNoNoteFile = u"Senetlerin ekleneceği bir borçlu kaydı yok. Önce \"Kayıt Ekle\" "
                             u"ile bir borçlu kaydı oluşturunuz."_s;
 
@@ -59,12 +60,27 @@ void writeInstalmentPlan(TFrm_DataModule &dm, const PlanSave &plan)
     collections->open();
 
     if (plan.downPaymentKurus > 0) {
+        // The down payment is part of what was sold: a note of its own, paid at once and not
+        // marked for printing, against the collection "PEŞİNAT" that paid it. So the notes
+        // hold the whole amount, the collections what was received, and the balance (notes
+        // minus collections, everywhere it is shown or printed) is what is still owed.
+        const double amount = double(plan.downPaymentKurus) / 100.0;
+        notes->insert();
+        notes->setValue(u"SENET_BORCLU_ID"_s, *owner);
+        notes->setValue(u"ODENDI"_s, 1);
+        notes->setValue(u"KAYIT_TARIHI"_s, plan.issueDate);
+        notes->setValue(u"VADE_TARIHI"_s, plan.issueDate);
+        notes->setValue(u"NOTLAR"_s, kDownPayment);
+        notes->setValue(u"PARA_BIRIMI"_s, plan.currency);
+        notes->setValue(u"TUTAR"_s, amount);
+        notes->setValue(u"YAZDIR"_s, u"False"_s);
+        notes->post();
         collections->insert();
         collections->setValue(u"SENET_BORCLU_ID"_s, *owner);
         collections->setValue(u"TARIH"_s, plan.issueDate);
-        collections->setValue(u"NOTLAR"_s, u"PEŞİNAT"_s);
+        collections->setValue(u"NOTLAR"_s, kDownPayment);
         collections->setValue(u"PARA_BIRIMI"_s, plan.currency);
-        collections->setValue(u"TUTAR"_s, double(plan.downPaymentKurus) / 100.0);
+        collections->setValue(u"TUTAR"_s, amount);
         collections->post();
     }
     for (qsizetype i = 0; i < plan.notes.size(); ++i) {

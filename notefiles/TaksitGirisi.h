@@ -26,9 +26,11 @@ struct PlanSave
 };
 
 // Writes a plan into the current note file through the shared transaction, uncommitted:
-// the down payment (when above 0) as a collection "PEŞİNAT", then one note per plan row
-// with the remark "TAKSİTLER: n.TAKSİT", unpaid and marked for printing. Throws ks::Error
-// when there is no current note file, so nothing is ever written for owner 0.
+// the down payment (when above 0) as a paid note "PEŞİNAT" (due and issued on the issue
+// date, not marked for printing) with the collection "PEŞİNAT" that paid it, then one note
+// per plan row with the remark "TAKSİTLER: n.TAKSİT", unpaid and marked for printing. The
+// notes then add up to "İşlem Tutarı" and the balance to what is still owed. Throws
+// ks::Error when there is no current note file, so nothing is ever written for owner 0.
 void writeInstalmentPlan(TFrm_DataModule &dm, const PlanSave &plan);
 
 // The current note file's ID, or nothing when the list is closed or empty.

@@ -6,9 +6,13 @@
 #include "data/session.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/services.h"
 #include "reports/DtModulRapor.h"
 
 namespace ks {
+
+const QString kNoNoteMarked =
+    QStringLiteral("Yazdırılacak senet bulunamadı. Önce yazdırılacak senetleri işaretleyiniz.");
 
 const std::vector<NoteLayout> &noteLayouts()
 {
@@ -94,6 +98,17 @@ void prepareNotePrint(TFrm_DataModule_Rapor &rapor, int code)
         throw Error(QStringLiteral("Bilinmeyen senet düzeni: %1").arg(code));
     prepareNotePrintWithTemplate(
         rapor, resolveCaseInsensitive(TFrm_DataModule_Rapor::sablonFolder(), layout->fileName));
+}
+
+void printNotes(TFrm_DataModule_Rapor &rapor, int code, QWidget *parent)
+{
+    prepareNotePrint(rapor, code);
+    // The marked notes were just re-read: none, and a preview would show a blank page.
+    if (rapor.session().data->Tbl_Rapor->isEmpty()) {
+        servicesOf(parent).messages().warn(parent, kNoNoteMarked, QStringLiteral("Uyarı"));
+        return;
+    }
+    rapor.showReport(parent);
 }
 
 } // namespace ks

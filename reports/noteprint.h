@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+class QWidget;
+
 namespace ks {
 
 class TFrm_DataModule_Rapor;
@@ -29,5 +31,12 @@ constexpr int kForeignA4 = 0;
 void prepareNotePrint(TFrm_DataModule_Rapor &rapor, int code);
 // The same with any template path (the command-line renderer, user templates).
 void prepareNotePrintWithTemplate(TFrm_DataModule_Rapor &rapor, const QString &templatePath);
+
+// What a layout of "Senet Yazdır" says when the note file has no note marked for printing.
+extern const QString kNoNoteMarked;
+// A layout of "Senet Yazdır": the print routine, then the preview. With no note of the current
+// note file marked for printing it says so (kNoNoteMarked, caption "Uyarı") and shows no
+// preview.
+void printNotes(TFrm_DataModule_Rapor &rapor, int code, QWidget *parent);
 
 } // namespace ks

@@ -111,8 +111,11 @@ CREATE INDEX IX_SENET_TAHSILAT_BORCLU ON SENET_TAHSILAT (SENET_BORCLU_ID);
 
 SET TERM ^ ;
 
--- Debtor take-over: the program writes only BORCLU_ID and reads the row back; the particulars
--- of that debtor card are copied here. Guarantor and additional fields are left alone.
+-- Debtor take-over: when BORCLU_ID changes the particulars of the committed debtor card are
+-- copied here. The take-over commands of the program also copy the card as the register shows
+-- it (a card not yet committed there, or the same card taken over again), after this trigger
+-- has run, so databases made before that need no change. Guarantor and additional fields are
+-- left alone.
 CREATE TRIGGER SENET_BORCLU_BORCLU_AL FOR SENET_BORCLU
 ACTIVE BEFORE INSERT OR UPDATE POSITION 0
 AS

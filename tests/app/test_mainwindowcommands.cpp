@@ -88,6 +88,52 @@ private Q_SLOTS:
         QVERIFY(f.msgs->shown().isEmpty());
     }
 
+    // With no note of the note file marked for printing, a layout says so and opens no
+    // preview (no blank page); ticking a note prints it.
+    void printingWithNoNoteMarkedSaysSo()
+    {
+        const qint64 id = f.seedNoteFile(QStringLiteral("İşaretsiz Borçlu"), {100, 200});
+        f.execCompany(QStringLiteral("UPDATE SENET_TUTAR SET YAZDIR = 'False'"));
+        f.seedNoteFile(QStringLiteral("Başka Borçlu"), {300}); // marked, but not current
+        TFRMANAFORM &w = f.open();
+        connectMainWindowCommands(w, *app);
+        QVERIFY(f.dm->Tbl_Senet_Borclu->locate(QStringLiteral("ID"), id));
+        bool previewed = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&] {
+            if (auto *p = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
+                previewed = true;
+                p->reject();
+            }
+        });
+        guard.start(10);
+        for (const char *layout : {"dxBarButton11", "dxBarButton38", "dxBarButton45"}) {
+            f.msgs->clear();
+            w.action(QString::fromLatin1(layout))->trigger();
+            QCOMPARE(f.msgs->texts(), QStringList{kNoNoteMarked});
+            QCOMPARE(f.msgs->texts().first(),
+                     QStringLiteral("Yazdırılacak senet bulunamadı. Önce "
+                                    "yazdırılacak senetleri işaretleyiniz."));
+            QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Uyarı"));
+            QCOMPARE(f.msgs->shown().first().kind, Messages::Kind::Warn);
+        }
+        QTest::qWait(50);
+        QVERIFY(!previewed);
+        guard.stop();
+
+        // One note ticked: the preview opens with its page.
+        f.msgs->clear();
+        QVERIFY(f.dm->Tbl_Senet_Tutar->locate(QStringLiteral("TUTAR"), 200.0));
+        f.dm->Tbl_Senet_Tutar->edit();
+        f.dm->Tbl_Senet_Tutar->setValue(QStringLiteral("YAZDIR"), QStringLiteral("True"));
+        f.dm->Tbl_Senet_Tutar->post();
+        int pages = -1;
+        whenModal<ReportPreview>([&](ReportPreview *p) { pages = p->pageCount(); });
+        w.action(QStringLiteral("dxBarButton11"))->trigger();
+        QCOMPARE(pages, 1);
+        QVERIFY(f.msgs->shown().isEmpty());
+    }
+
     void reportMenuAndAdministrationAreAttached()
     {
         f.seedNoteFile(QStringLiteral("Rapor Borçlusu"), {100, 200}, {50});

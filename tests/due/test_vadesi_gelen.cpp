@@ -1,6 +1,6 @@
 // The due-notes window and its remarks editor on a real company database: which notes are
-// due, the start-up switch in acilis.ini, remarks saved and cancelled on the shared
-// transaction, and what the print binds.
+// due, the start-up switch in acilis.ini, remarks saved on their own transaction and
+// cancelled without touching other unsaved work, and what the print binds.
 #include "data/DataModul.h"
 #include "data/connection.h"
 #include "data/datamodul_firma.h"
@@ -346,28 +346,136 @@ private Q_SLOTS:
         QVERIFY(ds->isActive());
     }
 
-    // Escape discards what the shared transaction holds uncommitted, from any window.
+    // What the shared transaction sees, uncommitted work included.
+    QVariant shared(const QString &sql) const
+    {
+        Dataset d("shared", dm->Transaction);
+        d.setSelectSql(sql);
+        d.open();
+        return d.isEmpty() ? QVariant() : d.value(0);
+    }
+    void pending(const QString &sql) const
+    {
+        fb::Statement s(dm->Transaction, sql);
+        s.execute();
+    }
+
+    // "Vazgeç" and Escape write nothing, and leave what the shared transaction holds
+    // uncommitted (here: another note file's change) as it was.
+    void remarksCancelled_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Vazgeç") << false;
+    }
     void remarksCancelled()
     {
+        QFETCH(bool, escape);
         TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
         Dataset *ds = dm->Tbl_Senet_Vade_Liste;
         QVERIFY(ds->locate("ID1", 22));
-        {
-            fb::Statement s(dm->Transaction,
-                            "UPDATE SENET_BORCLU SET BORCLU = 'Değişti' WHERE ID = 3");
-            s.execute();
-        }
+        pending("UPDATE SENET_BORCLU SET BORCLU = 'Değişti' WHERE ID = 3");
         whenShown<TFrm_Notlar>([&](TFrm_Notlar *ed) {
             ed->editor()->setPlainText("olmayacak");
-            QTest::keyClick(ed->editor(), Qt::Key_Escape);
+            if (escape)
+                QTest::keyClick(ed->editor(), Qt::Key_Escape);
+            else
+                button(ed, "cxButton2")->click();
         });
         w.editNotes();
         QVERIFY(committed("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = 22").isNull());
-        Dataset check("check", dm->Transaction);
-        check.setSelectSql("SELECT BORCLU FROM SENET_BORCLU WHERE ID = 3");
-        check.open();
-        QCOMPARE(check.value(0).toString(), QString("Boş Dosya"));
+        QVERIFY(shared("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = 22").isNull());
+        // The other work is still there, still uncommitted.
+        QCOMPARE(shared("SELECT BORCLU FROM SENET_BORCLU WHERE ID = 3").toString(),
+                 QString("Değişti"));
+        QCOMPARE(committed("SELECT BORCLU FROM SENET_BORCLU WHERE ID = 3").toString(),
+                 QString("Boş Dosya"));
+        QVERIFY(dm->Transaction->hasPendingWrites());
         QCOMPARE(ds->value("ID1").toInt(), 22);
+        QVERIFY(msgs->shown().isEmpty());
+    }
+
+    // "Kaydet" commits the remark on its own: other unsaved work stays uncommitted.
+    void remarksSavedLeaveOtherWorkUncommitted()
+    {
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
+        Dataset *ds = dm->Tbl_Senet_Vade_Liste;
+        QVERIFY(ds->locate("ID1", 21));
+        pending("UPDATE SENET_BORCLU SET BORCLU = 'Değişti' WHERE ID = 3");
+        pending("UPDATE SENET_TUTAR SET TUTAR = 1 WHERE ID = 22");
+        whenShown<TFrm_Notlar>([&](TFrm_Notlar *ed) {
+            ed->editor()->setPlainText("ara");
+            button(ed, "cxButton1")->click();
+        });
+        w.editNotes();
+        QVERIFY(msgs->shown().isEmpty());
+        QCOMPARE(committed("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = 21").toString(),
+                 QString("ara\r\n"));
+        QCOMPARE(committed("SELECT BORCLU FROM SENET_BORCLU WHERE ID = 3").toString(),
+                 QString("Boş Dosya"));
+        QCOMPARE(
+            committed("SELECT CAST(TUTAR * 100 AS INTEGER) FROM SENET_TUTAR WHERE ID = 22").toInt(),
+            4950);
+        QVERIFY(dm->Transaction->hasPendingWrites());
+        QCOMPARE(ds->value("ID1").toInt(), 21);
+        QCOMPARE(ds->value("NOTLAR1").toString(), QString("ara\r\n"));
+        // The other work is still the shared transaction's to save or cancel.
+        dm->Transaction->rollbackRetaining();
+        QCOMPARE(shared("SELECT BORCLU FROM SENET_BORCLU WHERE ID = 3").toString(),
+                 QString("Boş Dosya"));
+        QCOMPARE(committed("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = 21").toString(),
+                 QString("ara\r\n"));
+    }
+
+    // A note held by unsaved note file work (changed there, or not saved at all) takes its
+    // remark into that work, uncommitted, and the editor says so; cancelling that work drops
+    // the remark with it, saving it keeps it.
+    void remarkOfANoteWithUnsavedWork_data()
+    {
+        QTest::addColumn<bool>("newNote");
+        QTest::addColumn<bool>("saveAfter");
+        QTest::newRow("changed note, then Vazgeç") << false << false;
+        QTest::newRow("changed note, then Kaydet") << false << true;
+        QTest::newRow("unsaved note, then Kaydet") << true << true;
+    }
+    void remarkOfANoteWithUnsavedWork()
+    {
+        QFETCH(bool, newNote);
+        QFETCH(bool, saveAfter);
+        const int id = newNote ? 31 : 21;
+        if (newNote)
+            pending(
+                "INSERT INTO SENET_TUTAR (ID, SENET_BORCLU_ID, TAKIP_NO, VADE_TARIHI, TUTAR, "
+                "PARA_BIRIMI, ODENDI, YAZDIR) VALUES (31, 2, 'T-31', '2026-12-01', 75, 'TL', 0, "
+                "'True')");
+        else
+            pending("UPDATE SENET_TUTAR SET ODENDI = 0, TUTAR = 300 WHERE ID = 21");
+        TFrm_Vadesi_Gelen w(*rapor, nullptr, kToday);
+        Dataset *ds = dm->Tbl_Senet_Vade_Liste;
+        QVERIFY(ds->locate("ID1", id));
+        whenShown<TFrm_Notlar>([&](TFrm_Notlar *ed) {
+            ed->editor()->setPlainText("bekleyen");
+            button(ed, "cxButton1")->click();
+        });
+        w.editNotes();
+        QCOMPARE(msgs->texts(), QStringList{kRemarkPending});
+        QCOMPARE(msgs->shown().first().caption, QString("Bilgi"));
+        QCOMPARE(shared(QString("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = %1").arg(id)).toString(),
+                 QString("bekleyen\r\n"));
+        QCOMPARE(ds->value("NOTLAR1").toString(), QString("bekleyen\r\n"));
+        QVERIFY(
+            !committed(QString("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = %1").arg(id)).isValid() ||
+            committed(QString("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = %1").arg(id)).isNull());
+        if (saveAfter)
+            dm->Transaction->commitRetaining();
+        else
+            dm->Transaction->rollbackRetaining();
+        const QVariant after =
+            committed(QString("SELECT NOTLAR FROM SENET_TUTAR WHERE ID = %1").arg(id));
+        if (saveAfter)
+            QCOMPARE(after.toString(), QString("bekleyen\r\n"));
+        else
+            QVERIFY(after.isNull());
     }
 
     // An empty list still opens the editor, empty, and saving changes no note.

@@ -31,6 +31,11 @@ QLineEdit *lineOf(PropertyGrid *g, const QString &field)
 }
 
 const QString kPhoneHint = QStringLiteral("İçeriği silmek için DELETE tuşluna basınız");
+const QString kSaveQuestion =
+    QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?");
+const QString kNameMissing =
+    QStringLiteral("Borçlu adı girilmemiş bir senet kaydı var. \"Borçlu Adı\" alanını doldurunuz "
+                   "ya da \"Vazgeç\" ile kaydı iptal ediniz.");
 
 } // namespace
 
@@ -312,26 +317,136 @@ private Q_SLOTS:
         }
     }
 
-    // Two adds without typing leave two empty note files for the next save or cancel.
+    // A second "Kayıt Ekle" over an untouched new note file asks first (the empty note file
+    // is uncommitted work): Yes cannot store a note file without its debtor's name and stays
+    // on it, No discards it. No empty note file is ever committed.
     void twoEmptyAdds_data()
     {
-        QTest::addColumn<bool>("save");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("Kaydet") << true << 2;
-        QTest::newRow("Vazgeç") << false << 0;
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Yes: refused, stays") << true;
+        QTest::newRow("No: discarded") << false;
     }
     void twoEmptyAdds()
     {
-        QFETCH(bool, save);
-        QFETCH(int, rows);
+        QFETCH(bool, answer);
         TFRMANAFORM &w = f.open();
         w.addNoteFile();
+        const int first = borclu()->value("ID").toInt();
+        QCOMPARE(w.noteFileChanged(), 1);
+        f.msgs->enqueue(answer ? Messages::Yes : Messages::No);
         w.addNoteFile();
+        QStringList expected{kSaveQuestion};
+        if (answer)
+            expected << kNameMissing;
+        QCOMPARE(f.msgs->texts(), expected);
+        QCOMPARE(borclu()->recordCount(), 1);
+        QCOMPARE(borclu()->value("ID").toInt() == first, answer);
+        QVERIFY(w.noteFileEditor()->isEditingEnabled());
+        QCOMPARE(f.committedCount("SENET_BORCLU"), 0);
+        // Kaydet refuses as well until the name is there.
+        QVERIFY(!w.saveNoteFile());
+        QCOMPARE(f.committedCount("SENET_BORCLU"), 0);
+        type(w, "BORCLU", "ADI VAR");
+        QVERIFY(w.saveNoteFile());
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU").toString(),
+                 QStringLiteral("ADI VAR"));
+        QCOMPARE(f.committedCount("SENET_BORCLU"), 1);
+    }
+
+    // A new note file left without its name for another one: Kaydet goes back to it and
+    // stores nothing, the other note file's change included.
+    void saveRefusedGoesBackToTheNameless()
+    {
+        f.seedNoteFile("ALİ", {}, {}, 3);
+        TFRMANAFORM &w = f.open();
+        w.addNoteFile();
+        const int added = borclu()->value("ID").toInt();
+        type(w, "KEFIL", "KEFİLİ VAR");
+        QVERIFY(borclu()->locate("ID", 3));
+        w.changeNoteFile(); // asks: the new note file is pending
+        QCOMPARE(f.msgs->texts(), QStringList{kSaveQuestion});
+        QCOMPARE(borclu()->value("ID").toInt(), 3); // "No": the new one is gone
+        QCOMPARE(borclu()->recordCount(), 1);
+        f.msgs->clear();
+
+        w.addNoteFile();
+        const int second = borclu()->value("ID").toInt();
+        QVERIFY(second != added);
+        type(w, "KEFIL", "KEFİLİ VAR");
+        QVERIFY(borclu()->locate("ID", 3));
+        QVERIFY(!w.saveNoteFile());
+        QCOMPARE(f.msgs->texts(), QStringList{kNameMissing});
+        QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Uyarı"));
+        QCOMPARE(borclu()->value("ID").toInt(), second);
+        QCOMPARE(borclu()->value("KEFIL").toString(), QStringLiteral("KEFİLİ VAR"));
+        QVERIFY(w.noteFileEditor()->isEditingEnabled());
+        QCOMPARE(lineOf(w.noteFileEditor(), "KEFIL")->text(), QStringLiteral("KEFİLİ VAR"));
+        QCOMPARE(f.committedCount("SENET_BORCLU"), 1);
+        type(w, "BORCLU", "ŞİMDİ ADI VAR");
+        QVERIFY(w.saveNoteFile());
+        QCOMPARE(f.committedCount("SENET_BORCLU"), 2);
+    }
+
+    // The close box (and Alt+F4) asks the save question over unsaved work, as "Kayıt Ekle"
+    // does; a refused save keeps the window open with what was typed.
+    void closeBoxAsksAboutPendingWork_data()
+    {
+        QTest::addColumn<QString>("debtor");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("named, Yes saves") << "KAPANIRKEN" << true << true << 1;
+        QTest::newRow("named, No discards") << "KAPANIRKEN" << false << true << 0;
+        QTest::newRow("nameless, Yes refused") << "" << true << false << 0;
+        QTest::newRow("nameless, No discards") << "" << false << true << 0;
+    }
+    void closeBoxAsksAboutPendingWork()
+    {
+        QFETCH(QString, debtor);
+        QFETCH(bool, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, stored);
+        TFRMANAFORM &w = f.open();
+        int backups = 0;
+        w.setOfferBackup([&] { ++backups; });
+        w.addNoteFile();
+        if (!debtor.isEmpty())
+            type(w, "BORCLU", debtor);
+        type(w, "TELEFON_1", "0555 111 22 33");
+        f.msgs->enqueue(answer ? Messages::Yes : Messages::No);
+        QCOMPARE(w.close(), closed);
+        QStringList expected{kSaveQuestion};
+        if (answer && debtor.isEmpty())
+            expected << kNameMissing;
+        QCOMPARE(f.msgs->texts(), expected);
+        QCOMPARE(w.isVisible(), !closed);
+        QCOMPARE(backups, 0);
+        QCOMPARE(f.committedCount("SENET_BORCLU"), stored);
+        if (stored)
+            QCOMPARE(f.committed("select BORCLU || '|' || TELEFON_1 from SENET_BORCLU").toString(),
+                     debtor + "|0555 111 22 33");
+        if (!closed) {
+            // The work is still there, in the editor.
+            QCOMPARE(borclu()->recordCount(), 1);
+            QCOMPARE(borclu()->value("TELEFON_1").toString(), QStringLiteral("0555 111 22 33"));
+            QVERIFY(w.noteFileEditor()->isEditingEnabled());
+        }
+        if (closed) {
+            // The program ends and its connection closes: only what was saved is there.
+            f.w.reset();
+            f.dm->Database->disconnect();
+            QCOMPARE(f.committedCount("SENET_BORCLU"), stored);
+        }
+    }
+
+    // Without anything unsaved the close box asks nothing.
+    void closeBoxWithoutPendingWork()
+    {
+        f.seedNoteFile("ALİ", {100});
+        TFRMANAFORM &w = f.open();
+        w.changeNoteFile(); // in edit, nothing typed
+        QVERIFY(w.close());
         QVERIFY(f.msgs->shown().isEmpty());
-        QCOMPARE(borclu()->recordCount(), 2);
-        save ? w.saveNoteFile() : w.cancelNoteFile();
-        QCOMPARE(f.committedCount("SENET_BORCLU"), rows);
-        QCOMPARE(borclu()->recordCount(), rows);
     }
 
     // With the changed flag up, adding first asks; No discards the earlier work.
@@ -358,10 +473,10 @@ private Q_SLOTS:
         QCOMPARE(f.msgs->shown().first().icon, Messages::Information);
         QCOMPARE(f.committed("select BORCLU from SENET_BORCLU where ID = 101").toString(),
                  committedName);
-        // The new note file is pending on top of that.
+        // The new note file is pending on top of that: unsaved work again.
         QCOMPARE(borclu()->recordCount(), 2);
         QVERIFY(w.noteFileEditor()->isEditingEnabled());
-        QCOMPARE(w.noteFileChanged(), 0);
+        QCOMPARE(w.noteFileChanged(), 1);
     }
 
     void changeOnEmptyListStartsANoteFile()
@@ -375,7 +490,7 @@ private Q_SLOTS:
     }
 
     // Kayıt Sil: notes, collections and the note file go, uncommitted; Vazgeç brings them back,
-    // leaving the program commits them.
+    // Kaydet commits them, and so does leaving the program once its save question says Yes.
     void deleteNoteFile_data()
     {
         QTest::addColumn<QString>("then");
@@ -412,8 +527,10 @@ private Q_SLOTS:
         } else if (then == "save") {
             w.saveNoteFile();
         } else {
-            f.msgs->enqueue(Messages::Yes);
+            f.msgs->enqueue(Messages::Yes); // "Programdan çıkmak istiyor musunuz?"
+            f.msgs->enqueue(Messages::Yes); // the deletion is pending: saved
             w.exitProgram();
+            QCOMPARE(f.msgs->texts().last(), kSaveQuestion);
         }
         QCOMPARE(f.committedCount("SENET_TUTAR"), notes);
         QCOMPARE(f.committedCount("SENET_TAHSILAT"), collections);
@@ -515,13 +632,14 @@ private Q_SLOTS:
                  QStringList{"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"});
         QCOMPARE(f.msgs->shown().first().caption, QStringLiteral("Bilgi"));
         QCOMPARE(w.upperPages()->currentIndex(), 0);
-        // The database copied the card's particulars; written, not committed; no flag.
+        // The card's particulars are copied; written, not committed, so the save question
+        // will come.
         QCOMPARE(borclu()->value("BORCLU_ID").toInt(), 1);
         QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("AYŞE YILMAZ"));
         QCOMPARE(borclu()->value("TC_NO").toString(), QStringLiteral("12345678901"));
         QCOMPARE(lineOf(w.noteFileEditor(), "ADRES_1")->text(), QStringLiteral("ATATÜRK CAD. 12"));
         QCOMPARE(borclu()->state(), Dataset::State::Browse);
-        QCOMPARE(w.noteFileChanged(), 0);
+        QCOMPARE(w.noteFileChanged(), 1);
         QVERIFY(!w.noteFileEditor()->isEditingEnabled());
         QCOMPARE(f.committed("select BORCLU from SENET_BORCLU where ID = 8").toString(),
                  QStringLiteral("ESKİ AD"));
@@ -546,6 +664,77 @@ private Q_SLOTS:
         QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("AYŞE YILMAZ"));
         w.saveNoteFile();
         QCOMPARE(f.committedCount("SENET_BORCLU where BORCLU_ID = 1"), 1);
+    }
+
+    // Taking the linked card over again copies it again: the note file's own changes to the
+    // debtor's particulars give way to the card.
+    void takeOverTheLinkedCardAgain()
+    {
+        seedDebtorCards();
+        f.seedNoteFile("ESKİ AD", {100}, {}, 8);
+        f.execCompany("UPDATE SENET_BORCLU SET BORCLU_ID = 1 WHERE ID = 8");
+        f.execCompany("UPDATE SENET_BORCLU SET BORCLU = 'ELLE YAZILAN', ADRES_1 = 'ESKİ ADRES', "
+                      "TC_NO = NULL WHERE ID = 8");
+        TFRMANAFORM &w = f.open();
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("ELLE YAZILAN"));
+        w.upperPages()->setCurrentIndex(1);
+        QTableView *v = w.debtorGrid()->view();
+        v->setCurrentIndex(v->model()->index(0, 1));
+        QCOMPARE(f.dm->Tbl_Cari_Kart->value("ID").toInt(), 1);
+        f.msgs->enqueue(Messages::Yes);
+        w.findChild<QToolButton *>("cxButton2")->click();
+        QCOMPARE(borclu()->value("BORCLU_ID").toInt(), 1);
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("AYŞE YILMAZ"));
+        QCOMPARE(borclu()->value("ADRES_1").toString(), QStringLiteral("ATATÜRK CAD. 12"));
+        QCOMPARE(borclu()->value("TC_NO").toString(), QStringLiteral("12345678901"));
+        QCOMPARE(lineOf(w.noteFileEditor(), "BORCLU")->text(), QStringLiteral("AYŞE YILMAZ"));
+        QVERIFY(w.saveNoteFile());
+        QCOMPARE(f.committed("select BORCLU || '|' || ADRES_1 from SENET_BORCLU where ID = 8")
+                     .toString(),
+                 QStringLiteral("AYŞE YILMAZ|ATATÜRK CAD. 12"));
+    }
+
+    // A card the register holds uncommitted (its own transaction), or a change to a card not
+    // yet saved there, is taken over as the register shows it.
+    void takeOverACardNotYetCommitted()
+    {
+        seedDebtorCards();
+        f.execCompany("SET GENERATOR GEN_BORCLU_ID TO 3");
+        f.seedNoteFile("ESKİ AD", {100}, {}, 8);
+        TFRMANAFORM &w = f.open();
+        w.upperPages()->setCurrentIndex(1);
+        Dataset *cards = f.dm->Tbl_Cari_Kart;
+        cards->append();
+        cards->setValue("BORCLU", QStringLiteral("YENİ KART"));
+        cards->setValue("ADRES_1", QStringLiteral("YENİ ADRES"));
+        cards->setValue("TELEFON_1", QStringLiteral("0212 000 00 00"));
+        cards->post();
+        const int card = cards->value("ID").toInt();
+        QCOMPARE(f.committedCount("BORCLU"), 3);
+        f.msgs->enqueue(Messages::Yes);
+        w.findChild<QToolButton *>("cxButton2")->click();
+        QCOMPARE(f.msgs->texts(),
+                 QStringList{"Seçili kayıt senet borçlu bilgisine aktarılsın mı?"});
+        QCOMPARE(borclu()->value("BORCLU_ID").toInt(), card);
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("YENİ KART"));
+        QCOMPARE(borclu()->value("ADRES_1").toString(), QStringLiteral("YENİ ADRES"));
+        QCOMPARE(borclu()->value("TELEFON_1").toString(), QStringLiteral("0212 000 00 00"));
+        QCOMPARE(lineOf(w.noteFileEditor(), "ADRES_1")->text(), QStringLiteral("YENİ ADRES"));
+
+        // A committed card changed in the register but not saved there: the register's text.
+        QVERIFY(cards->locate("ID", 2));
+        cards->edit();
+        cards->setValue("BORCLU", QStringLiteral("AYHAN KAYA (YENİ)"));
+        cards->post();
+        f.msgs->enqueue(Messages::Yes);
+        w.takeOverDebtor();
+        QCOMPARE(borclu()->value("BORCLU_ID").toInt(), 2);
+        QCOMPARE(borclu()->value("BORCLU").toString(), QStringLiteral("AYHAN KAYA (YENİ)"));
+        QCOMPARE(borclu()->value("ADRES_1").toString(), QStringLiteral("İNÖNÜ SOK. 3"));
+        QCOMPARE(borclu()->value("TELEFON_1").toString(), QString());
+        QVERIFY(w.saveNoteFile());
+        QCOMPARE(f.committed("select BORCLU from SENET_BORCLU where ID = 8").toString(),
+                 QStringLiteral("AYHAN KAYA (YENİ)"));
     }
 
     // The ellipsis of "Borçlu Adı" opens what is attached to it (the register's selection).

@@ -149,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(v->currentIndex().row(), 1);
         QCOMPARE(v->currentIndex().column(), w.collectionsGrid()->columnIndex(kAmount));
         QCOMPARE(w.balanceText(), QStringLiteral("750,00"));
-        QCOMPARE(w.noteFileChanged(), 0);
+        // Written, not committed: the save question will come.
+        QCOMPARE(w.noteFileChanged(), 1);
         QCOMPARE(f.committedCount("SENET_TAHSILAT"), 1);
         w.action("dxBarButton63")->trigger(); // the menu twin
         QCOMPARE(collections()->recordCount(), 3);

@@ -2,6 +2,7 @@
 // paid, unpaid and cell edits posted at once.
 #include "test_notefile_fixture.h"
 
+#include "notefiles/TaksitGirisi.h"
 #include "widgets/celleditors.h"
 #include "widgets/datagrid.h"
 #include "widgets/gridmodel.h"
@@ -129,7 +130,8 @@ private Q_SLOTS:
         QTableView *v = w.notesGrid()->view();
         QCOMPARE(v->currentIndex().row(), 1);
         QCOMPARE(w.notesGrid()->footerText(kTracking), QStringLiteral("Kayıt : 2"));
-        QCOMPARE(w.noteFileChanged(), 0);
+        // Uncommitted work: the save question will come.
+        QCOMPARE(w.noteFileChanged(), 1);
         // The menu twin does the same.
         w.action("dxBarButton4")->trigger();
         QCOMPARE(notes()->recordCount(), 3);
@@ -161,6 +163,74 @@ private Q_SLOTS:
         w.saveNoteFile();
         QCOMPARE(f.committedCount("SENET_TUTAR"), 0);
         QCOMPARE(f.committedCount("SENET_TAHSILAT"), 0);
+    }
+
+    // A plan of 12.000,00 over 12 notes with 1.000,00 down: the notes hold the whole amount
+    // (the down payment a paid note of its own, not to print), the collections the down
+    // payment, so the balance is what is owed: 11.000,00. The plan is uncommitted work, so
+    // "Kayıt Ekle" asks the save question first.
+    void planWithDownPayment()
+    {
+        const qint64 id = f.seedNoteFile("ALİ");
+        TFRMANAFORM &w = f.open();
+        w.setOpenInstalmentPlan([&] {
+            TFrm_Taksit_Giris plan(f.ctx, &w);
+            plan.show();
+            auto fill = [&](PlanInput input, const QString &text) {
+                QLineEdit *e = plan.editor(input);
+                e->selectAll();
+                e->del();
+                e->insert(text);
+            };
+            fill(PlanInput::IssueDate, "01.03.2026");
+            fill(PlanInput::Amount, "12.000,00");
+            fill(PlanInput::DownPayment, "1.000,00");
+            fill(PlanInput::StartDate, "01.04.2026");
+            fill(PlanInput::Count, "12");
+            plan.save();
+            QCOMPARE(plan.result(), int(QDialog::Accepted));
+        });
+        w.action("dxBarButton6")->trigger();
+        QVERIFY(f.msgs->shown().isEmpty());
+        QCOMPARE(notes()->recordCount(), 13);
+        QCOMPARE(w.notesGrid()->footerText(kAmount), QStringLiteral("12.000,00"));
+        QCOMPARE(w.collectionsGrid()->footerText("cxGrid1DBBandedTableView1_Tutar"),
+                 QStringLiteral("1.000,00"));
+        QCOMPARE(w.balanceText(), QStringLiteral("11.000,00"));
+        // The down payment comes first, in creation order.
+        QCOMPARE(w.notesGrid()
+                     ->view()
+                     ->model()
+                     ->index(0, w.notesGrid()->columnIndex("cxGridDBBanded_Notlar"))
+                     .data()
+                     .toString(),
+                 QStringLiteral("PEŞİNAT"));
+        QCOMPARE(w.noteFileChanged(), 1);
+        QCOMPARE(f.committedCount("SENET_TUTAR"), 0);
+
+        f.msgs->enqueue(Messages::Yes);
+        w.addNoteFile();
+        QCOMPARE(f.msgs->texts(),
+                 QStringList{"Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"});
+        QCOMPARE(f.committedCount(QString("SENET_TUTAR where SENET_BORCLU_ID = %1").arg(id)), 13);
+        QCOMPARE(
+            f.committed("select NOTLAR || '|' || ODENDI || '|' || YAZDIR || '|' || TUTAR || '|' "
+                        "|| VADE_TARIHI from SENET_TUTAR where ID = (select min(ID) from "
+                        "SENET_TUTAR)")
+                .toString(),
+            QStringLiteral("PEŞİNAT|1|False|1000.00|2026-03-01"));
+        QCOMPARE(f.committed("select cast(sum(TUTAR) * 100 as bigint) from SENET_TUTAR where "
+                             "ODENDI = 0 and YAZDIR = 'True'")
+                     .toLongLong(),
+                 1100000);
+        QCOMPARE(f.committed("select NOTLAR || '|' || TUTAR from SENET_TAHSILAT").toString(),
+                 QStringLiteral("PEŞİNAT|1000.00"));
+        // The balance list says the same.
+        Dataset *bal = f.dm->Tbl_Bakiye_Listesi;
+        bal->close();
+        bal->open();
+        QVERIFY(bal->locate("ID", id));
+        QCOMPARE(bal->fieldByName("BAKIYE").asCents(), qint64(1100000));
     }
 
     void instalmentPlanOpensForTheCurrentNoteFile()
@@ -273,8 +343,9 @@ private Q_SLOTS:
         QCOMPARE(notes()->value("ID").toInt(), id);
         QCOMPARE(notes()->value("YAZDIR").toString(), QStringLiteral("True"));
         QVERIFY(f.msgs->shown().isEmpty());
-        QCOMPARE(w.noteFileChanged(), 0);
+        QCOMPARE(w.noteFileChanged(), 1); // the mark is not committed yet
         w.saveNoteFile();
+        QCOMPARE(w.noteFileChanged(), 0);
         QCOMPARE(f.committedCount("SENET_TUTAR where ODENDI = 1"), 1);
         QCOMPARE(
             f.committed(QString("select ODENDI from SENET_TUTAR where ID = %1").arg(id)).toInt(),

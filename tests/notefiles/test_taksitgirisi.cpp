@@ -202,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(w.editor(PlanInput::Count)->text(), QStringLiteral("6"));
     }
 
-    // "Kaydet": the down payment as a collection, the notes with their remarks, exact amounts,
-    // all on the current note file and none committed.
+    // "Kaydet": the down payment as a paid note with its collection, the notes with their
+    // remarks, exact amounts, all on the current note file and none committed.
     void saveWritesThePlan()
     {
         addNoteFile(QStringLiteral("Başka Borçlu"));
@@ -234,14 +234,20 @@ private Q_SLOTS:
                                      "'|' || PARA_BIRIMI || '|' || NOTLAR || '|' || ODENDI || '|' "
                                      "|| YAZDIR from SENET_TUTAR") +
                       where),
-                 (QStringList{"2024-01-15|2024-01-10|333.33|USD|TAKSİTLER: 1.TAKSİT|0|True",
+                 (QStringList{"2024-01-10|2024-01-10|200.00|USD|PEŞİNAT|1|False",
+                              "2024-01-15|2024-01-10|333.33|USD|TAKSİTLER: 1.TAKSİT|0|True",
                               "2024-02-29|2024-01-10|333.33|USD|TAKSİTLER: 2.TAKSİT|0|True",
                               "2024-03-31|2024-01-10|333.34|USD|TAKSİTLER: 3.TAKSİT|0|True"}));
         QCOMPARE(rows(QStringLiteral("select count(*) from SENET_TUTAR where SENET_BORCLU_ID <> %1")
                           .arg(owner)),
                  QStringList{"0"});
+        // Notes minus collections is what is still owed: 1.000,00.
+        QCOMPARE(rows(QStringLiteral("select cast(((select sum(TUTAR) from SENET_TUTAR) - (select "
+                                     "sum(TUTAR) from SENET_TAHSILAT)) * 100 as bigint) from "
+                                     "RDB$DATABASE")),
+                 QStringList{"100000"});
         // The notes grid shows them; nothing is committed until the note file is saved.
-        QCOMPARE(dm->Tbl_Senet_Tutar->recordCount(), 3);
+        QCOMPARE(dm->Tbl_Senet_Tutar->recordCount(), 4);
         QCOMPARE(committed(QStringLiteral("select count(*) from SENET_TUTAR")), QStringList{"0"});
         QCOMPARE(committed(QStringLiteral("select count(*) from SENET_TAHSILAT")),
                  QStringList{"0"});
